@@ -1,0 +1,32 @@
+#!/bin/bash
+# Runs every test: installs what is missing, builds the native and the
+# 32-bit Windows builds, runs both suites and ends with one summary line.
+set -u
+source "$(dirname "$0")/common.sh"
+mkdir -p "$BUILD"
+
+install_missing || { echo "0 passed, 1 failed"; exit 1; }
+build_native || { echo "native build failed"; echo "0 passed, 1 failed"; exit 1; }
+build_win32 || { echo "win32 build failed"; echo "0 passed, 1 failed"; exit 1; }
+
+ctest --test-dir "$BUILD/native" -j "$JOBS" --output-on-failure 2>&1 | tee "$BUILD/native-tests.log"
+in_display bash -c "source '$ROOT/scripts/common.sh'; start_wine;
+    ctest --test-dir '$BUILD/win32' -j 4 --output-on-failure --timeout 600; rc=\$?; stop_wine; exit \$rc" \
+    2>&1 | tee "$BUILD/win32-tests.log"
+
+# ctest closes with "N% tests passed, F tests failed out of T".
+passed=0 failed=0
+for log in "$BUILD/native-tests.log" "$BUILD/win32-tests.log"; do
+    line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
+    if [ -z "$line" ]; then
+        echo "no test summary in $log"
+        failed=$((failed + 1))
+        continue
+    fi
+    f=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+    t=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
+    passed=$((passed + t - f))
+    failed=$((failed + f))
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,13 @@
+// The plug-in's one operation: export, read, sort, rewrite and reload the
+// host's playlist.
+#ifndef SORT_RUN_H
+#define SORT_RUN_H
+
+#include <windows.h>
+
+extern HWND progressBar; // the dialog's bar; set when the dialog opens
+
+// Runs to its end; failures are shown in message boxes owned by dialog.
+void sortPlaylistByLength(HWND dialog);
+
+#endif
