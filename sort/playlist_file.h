@@ -18,8 +18,8 @@ void trimLineEnd(char *line);
 // the 32-bit range saturates. No digits give 0.
 int32_t parseLength(const char *text);
 
-// Reads and discards the header line, whatever it holds.
-void skipPlaylistHeader(FILE *file, char line[LINE_CHARS]);
+// Reads and discards the header line, whatever it holds, even none.
+ReadResult skipPlaylistHeader(FILE *file, char line[LINE_CHARS]);
 
 ReadResult readPlaylistEntry(FILE *file, char line[LINE_CHARS], PlaylistItem *item);
 

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string.h>
+#include <vector>
+
+#include "length_sort.h"
+
+extern int progressTicks;
+
+namespace {
+
+std::vector<PlaylistItem> itemsOf(const std::vector<int32_t> &lengths)
+{
+    std::vector<PlaylistItem> items(lengths.size());
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        memset(&items[i], 0, sizeof items[i]);
+        items[i].length = lengths[i];
+        snprintf(items[i].fileName, PATH_CHARS, "entry %zu", i);
+        snprintf(items[i].title, TITLE_CHARS, "title %zu", i);
+        items[i].hasInfoLine = (uint32_t)(i % 2);
+    }
+    return items;
+}
+
+// Runs the sort the way a run does it.
+void sortAll(std::vector<PlaylistItem> &items)
+{
+    itemCount = (uint32_t)items.size();
+    compareCount = 0;
+    sortByLength(items.data(), itemCount);
+}
+
+std::vector<std::string> namesOf(const std::vector<PlaylistItem> &items)
+{
+    std::vector<std::string> names;
+    for (const PlaylistItem &item : items)
+        names.push_back(item.fileName);
+    return names;
+}
+
+TEST(LengthSort, OrdersByLengthWithTiesInPlaylistOrder)
+{
+    const struct {
+        std::vector<int32_t> lengths;
+        std::vector<int> order; // original indices, in sorted order
+    } cases[] = {
+        {{}, {}},
+        {{7}, {0}},
+        {{200, 90}, {1, 0}},
+        {{5, -1, 0}, {1, 2, 0}},
+        {{3, 1, 3, 1, 3}, {1, 3, 0, 2, 4}},
+        {{-1, 60, -1, 30, -1}, {0, 2, 4, 3, 1}},
+        {{1, 2, 3, 4}, {0, 1, 2, 3}},
+        {{INT32_MAX, INT32_MIN, 0}, {1, 2, 0}},
+    };
+    for (const auto &c : cases) {
+        std::vector<PlaylistItem> items = itemsOf(c.lengths);
+        std::vector<PlaylistItem> before = items;
+        sortAll(items);
+        ASSERT_EQ(items.size(), c.order.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            // Whole records move: every field stays with its entry.
+            const PlaylistItem &want = before[c.order[i]];
+            EXPECT_STREQ(items[i].fileName, want.fileName);
+            EXPECT_STREQ(items[i].title, want.title);
+            EXPECT_EQ(items[i].length, want.length);
+            EXPECT_EQ(items[i].hasInfoLine, want.hasInfoLine);
+        }
+    }
+}
+
+TEST(LengthSort, MatchesAStableSortOnRandomPlaylists)
+{
+    std::mt19937 random(20261218);
+    for (int round = 0; round < 300; ++round) {
+        size_t size = random() % (round < 200 ? 40 : 3000);
+        int spread = 1 + (int)(random() % 50);
+        std::vector<int32_t> lengths(size);
+        for (int32_t &length : lengths)
+            length = (int32_t)(random() % spread) - 1;
+        std::vector<PlaylistItem> items = itemsOf(lengths);
+        std::vector<PlaylistItem> expected = items;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const PlaylistItem &a, const PlaylistItem &b) { return a.length < b.length; });
+        sortAll(items);
+        ASSERT_EQ(namesOf(items), namesOf(expected)) << "round " << round << ", size " << size;
+    }
+}
+
+TEST(LengthSort, SortingASortedPlaylistChangesNothing)
+{
+    std::vector<PlaylistItem> items = itemsOf({4, -1, 4, 2, -1, 9, 2, 4});
+    sortAll(items);
+    std::vector<std::string> once = namesOf(items);
+    sortAll(items);
+    EXPECT_EQ(namesOf(items), once);
+}
+
+TEST(LengthSort, CompareTicksOnceEveryItemCountPlusOneCalls)
+{
+    PlaylistItem a = {}, b = {};
+    a.length = 1;
+    b.length = 2;
+    itemCount = 3;
+    compareCount = 0;
+    progressTicks = 0;
+    std::vector<int> ticksAfter;
+    for (int call = 1; call <= 8; ++call) {
+        EXPECT_LT(compareByLength(&a, &b), 0);
+        ticksAfter.push_back(progressTicks);
+    }
+    EXPECT_EQ(ticksAfter, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2}));
+    EXPECT_EQ(compareCount, 0u);
+    EXPECT_GT(compareByLength(&b, &a), 0);
+    EXPECT_EQ(compareByLength(&a, &a), 0);
+}
+
+TEST(LengthSort, SmallSortsMakeNoTick)
+{
+    const std::vector<int32_t> cases[] = {{10}, {20, 10}, {30, 20, 10}, {10, 30, 20}};
+    for (const std::vector<int32_t> &lengths : cases) {
+        std::vector<PlaylistItem> items = itemsOf(lengths);
+        progressTicks = 0;
+        sortAll(items);
+        EXPECT_EQ(progressTicks, 0) << lengths.size();
+        EXPECT_LE(compareCount, lengths.size()) << lengths.size();
+        EXPECT_EQ(items[0].length, 10);
+    }
+}
+
+TEST(LengthSort, TicksAboutComparisonsOverItemCount)
+{
+    std::mt19937 random(7);
+    std::vector<int32_t> lengths(5000);
+    for (int32_t &length : lengths)
+        length = (int32_t)(random() % 3600);
+    std::vector<PlaylistItem> items = itemsOf(lengths);
+    progressTicks = 0;
+    sortAll(items);
+    // A merge sort of n items compares at most n log2 n times: about 12 ticks.
+    EXPECT_GE(progressTicks, 8);
+    EXPECT_LE(progressTicks, 13);
+}
+
+} // namespace

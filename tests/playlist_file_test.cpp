@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <string.h>
+#include <string>
+
+#include "playlist_file.h"
+
+namespace {
+
+// A file holding the given bytes, read back from the start. Binary on every
+// platform, so these cases see the same bytes in both builds.
+FILE *fileWith(const std::string &bytes)
+{
+    FILE *file = tmpfile();
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    rewind(file);
+    return file;
+}
+
+std::string describe(const PlaylistItem &item)
+{
+    return std::to_string(item.length) + "|" + item.title + "|" + item.fileName + "|" +
+           (item.hasInfoLine ? "info" : "bare");
+}
+
+// Reads count entries after the header; each item as "length|title|file|info",
+// joined by newlines, or the failure that stopped the reading.
+std::string readEntries(const std::string &body, int count)
+{
+    FILE *file = fileWith("#EXTM3U\n" + body);
+    char line[LINE_CHARS];
+    std::string out;
+    ReadResult result = skipPlaylistHeader(file, line);
+    for (int i = 0; i < count && result == READ_OK; ++i) {
+        PlaylistItem item;
+        memset(&item, 0x55, sizeof item);
+        result = readPlaylistEntry(file, line, &item);
+        if (result == READ_OK)
+            out += (out.empty() ? "" : "\n") + describe(item);
+    }
+    fclose(file);
+    if (result == READ_END_OF_FILE)
+        return "end of file";
+    if (result == READ_TOO_LONG)
+        return "too long";
+    return out;
+}
+
+struct ReadCase {
+    const char *name;
+    std::string body;
+    int count;
+    std::string expected;
+};
+
+TEST(PlaylistRead, Entries)
+{
+    const std::string title300(300, 't');
+    const std::string path259(259, 'p');
+    const ReadCase cases[] = {
+        {"commas in the title", "#EXTINF:305,Artist, Song, Live\na.mp3\n", 1, "305|Artist, Song, Live|a.mp3|info"},
+        {"negative length", "#EXTINF:-1,Stream\nhttp://radio/\n", 1, "-1|Stream|http://radio/|info"},
+        {"length not a number", "#EXTINF:abc,T\nx\n", 1, "0|T|x|info"},
+        {"digits then text", "#EXTINF:12abc,T\nx\n", 1, "12|T|x|info"},
+        {"white space and sign", "#EXTINF: +7,T\nx\n", 1, "7|T|x|info"},
+        {"no comma", "#EXTINF:42\nx\n", 1, "42||x|info"},
+        {"tag alone", "#EXTINF\nx\n", 1, "0||x|info"},
+        {"tag and colon", "#EXTINF:\nx\n", 1, "0||x|info"},
+        {"comma right after the tag, digits", "#EXTINF,77 Song\nx\n", 1, "77|77 Song|x|info"},
+        {"comma right after the tag, text", "#EXTINF,Song\nx\n", 1, "0|Song|x|info"},
+        {"any character after the tag", "#EXTINF=15,T\nx\n", 1, "15|T|x|info"},
+        {"above the 32-bit range", "#EXTINF:99999999999,T\nx\n", 1, "2147483647|T|x|info"},
+        {"below the 32-bit range", "#EXTINF:-99999999999,T\nx\n", 1, "-2147483648|T|x|info"},
+        {"32-bit limits", "#EXTINF:2147483647,a\nx\n#EXTINF:-2147483648,b\ny\n", 2,
+         "2147483647|a|x|info\n-2147483648|b|y|info"},
+        {"no info line", "a.mp3\n", 1, "-1||a.mp3|bare"},
+        {"empty location line", "\n", 1, "-1|||bare"},
+        {"other tag is an entry", "#EXTVLCOPT:x\n#EXTINF:3,T\nb\n", 2, "-1||#EXTVLCOPT:x|bare\n3|T|b|info"},
+        {"lower-case tag is a location", "#extinf:5,T\nx\n", 1, "-1||#extinf:5,T|bare"},
+        {"two info lines in a row", "#EXTINF:1,a\n#EXTINF:2,b\nloc\n", 2, "1|a|#EXTINF:2,b|info\n-1||loc|bare"},
+        {"CR LF ends", "#EXTINF:9,T\r\nx\r\ny\r\n", 2, "9|T|x|info\n-1||y|bare"},
+        {"no line end at the end", "#EXTINF:9,T\nx", 1, "9|T|x|info"},
+        {"long title is cut", "#EXTINF:1," + title300 + "\nx\n", 1, "1|" + title300.substr(0, 255) + "|x|info"},
+        {"longest location", path259 + "\n", 1, "-1||" + path259 + "|bare"},
+        {"location too long", path259 + "p\n", 1, "too long"},
+        {"info line too long", "#EXTINF:1," + std::string(1013, 't') + "\nx\n", 1, "too long"},
+        {"info line just fits", "#EXTINF:1," + std::string(1012, 't') + "\nx\n", 1,
+         "1|" + std::string(255, 't') + "|x|info"},
+        {"just fits with CR LF", "#EXTINF:1," + std::string(1012, 't') + "\r\nx\r\n", 1,
+         "1|" + std::string(255, 't') + "|x|info"},
+        {"too long without a line end", "#EXTINF:1," + std::string(1013, 't'), 1, "too long"},
+        {"no entries", "", 1, "end of file"},
+        {"fewer entries than asked", "a\nb\n", 3, "end of file"},
+        {"info line last", "a\n#EXTINF:5,T\n", 2, "end of file"},
+        {"lines after the count are not read", "a\nb\n" + std::string(2000, 'z') + "\n", 2,
+         "-1||a|bare\n-1||b|bare"},
+    };
+    for (const ReadCase &c : cases)
+        EXPECT_EQ(readEntries(c.body, c.count), c.expected) << c.name;
+}
+
+TEST(PlaylistRead, HeaderIsSkippedWhateverItHolds)
+{
+    char line[LINE_CHARS];
+    const char *headers[] = {"", "\n", "#EXTM3U\r\n", "a.mp3\n", "#EXTINF:1,T\n"};
+    for (const char *header : headers) {
+        FILE *file = fileWith(std::string(header) + "next\n");
+        EXPECT_EQ(skipPlaylistHeader(file, line), READ_OK) << header;
+        fclose(file);
+    }
+    FILE *file = fileWith(std::string(1100, 'h') + "\nx\n");
+    EXPECT_EQ(skipPlaylistHeader(file, line), READ_TOO_LONG);
+    fclose(file);
+}
+
+TEST(PlaylistRead, OnlyEmptyLinesMayFollowTheLastEntry)
+{
+    const struct {
+        const char *rest;
+        bool empty;
+    } cases[] = {{"", true}, {"\n\r\n\n", true}, {"\nb\n", false}, {" \n", false}, {"\n\nlast", false}};
+    char line[LINE_CHARS];
+    for (const auto &c : cases) {
+        FILE *file = fileWith(c.rest);
+        EXPECT_EQ(onlyEmptyLinesLeft(file, line), c.empty) << c.rest;
+        fclose(file);
+    }
+}
+
+TEST(PlaylistRead, TrimLineEnd)
+{
+    const struct {
+        const char *in, *out;
+    } cases[] = {{"abc\n", "abc"}, {"abc\r\n", "abc"}, {"a\rb\nc", "a"}, {"a\nb\rc", "a"}, {"abc", "abc"}, {"", ""}};
+    for (const auto &c : cases) {
+        char line[16];
+        strcpy(line, c.in);
+        trimLineEnd(line);
+        EXPECT_STREQ(line, c.out) << c.in;
+    }
+}
+
+std::string written(const PlaylistItem *items, int count)
+{
+    FILE *file = tmpfile();
+    EXPECT_TRUE(writePlaylistHeader(file));
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(writePlaylistItem(file, &items[i]));
+    long size = ftell(file);
+    rewind(file);
+    std::string bytes(size, '\0');
+    EXPECT_EQ(fread(&bytes[0], 1, size, file), (size_t)size);
+    fclose(file);
+    return bytes;
+}
+
+TEST(PlaylistWrite, InfoLinesOnlyWhereTheyWereRead)
+{
+    PlaylistItem items[4] = {};
+    strcpy(items[0].fileName, "C:\\Music\\a.mp3");
+    strcpy(items[0].title, "Artist - Song, Live");
+    items[0].length = 305;
+    items[0].hasInfoLine = 1;
+    strcpy(items[1].fileName, "http://radio/stream");
+    items[1].length = -1;
+    items[1].hasInfoLine = 0;
+    strcpy(items[2].fileName, "b.mp3");
+    items[2].length = INT32_MIN;
+    items[2].hasInfoLine = 1;
+    strcpy(items[3].fileName, "");
+    items[3].length = 0;
+    items[3].hasInfoLine = 1;
+    EXPECT_EQ(written(items, 4), "#EXTM3U\n"
+                                 "#EXTINF:305,Artist - Song, Live\nC:\\Music\\a.mp3\n"
+                                 "http://radio/stream\n"
+                                 "#EXTINF:-2147483648,\nb.mp3\n"
+                                 "#EXTINF:0,\n\n");
+}
+
+TEST(PlaylistWrite, FullRecordsFit)
+{
+    PlaylistItem item = {};
+    memset(item.fileName, 'p', PATH_CHARS - 1);
+    memset(item.title, 't', TITLE_CHARS - 1);
+    item.length = INT32_MIN;
+    item.hasInfoLine = 1;
+    EXPECT_EQ(written(&item, 1), "#EXTM3U\n#EXTINF:-2147483648," + std::string(255, 't') + "\n" +
+                                     std::string(259, 'p') + "\n");
+}
+
+TEST(PlaylistWrite, WhatIsReadIsWrittenBackAsItWas)
+{
+    const std::string text = "#EXTM3U\n"
+                             "#EXTINF:305,Artist, Song\na.mp3\n"
+                             "bare.ogg\n"
+                             "#EXTINF:-1,\nhttp://radio/\n"
+                             "#EXTVLCOPT:network-caching=1000\n"
+                             "\n"
+                             "#EXTINF:0,Zero\nz.flac\n";
+    FILE *file = fileWith(text);
+    char line[LINE_CHARS];
+    PlaylistItem items[6];
+    ASSERT_EQ(skipPlaylistHeader(file, line), READ_OK);
+    for (PlaylistItem &item : items)
+        ASSERT_EQ(readPlaylistEntry(file, line, &item), READ_OK);
+    EXPECT_TRUE(onlyEmptyLinesLeft(file, line));
+    fclose(file);
+    EXPECT_EQ(written(items, 6), text);
+}
+
+} // namespace
