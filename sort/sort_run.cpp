@@ -1,0 +1,186 @@
+#include "sort_run.h"
+
+#include <commctrl.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "host_interface.h"
+#include "length_sort.h"
+#include "playlist_file.h"
+
+HWND progressBar;
+
+void stepProgress()
+{
+    SendMessageA(progressBar, PBM_STEPIT, 0, 0);
+}
+
+// Every message to a visible bar is a repaint. Small playlists step the bar
+// once per item; larger ones move it about 512 times over the whole run, and
+// not more often than the eye can follow, but always to the exact position
+// at the end of a phase.
+static const uint32_t STEP_BY_STEP_ITEMS = 170;
+static const DWORD MIN_UPDATE_MS = 20;
+
+struct PhaseProgress {
+    uint32_t start;       // bar position when the phase began
+    uint32_t granularity; // items per bar update
+    DWORD lastUpdate;
+};
+
+static void startPhase(PhaseProgress *phase, uint32_t start)
+{
+    phase->start = start;
+    phase->granularity = itemCount <= STEP_BY_STEP_ITEMS ? 1 : (uint32_t)((3ull * itemCount + 511) / 512);
+    phase->lastUpdate = GetTickCount();
+}
+
+static void itemDone(PhaseProgress *phase, uint32_t done)
+{
+    if (phase->granularity == 1) {
+        SendMessageA(progressBar, PBM_STEPIT, 0, 0);
+        return;
+    }
+    bool last = done == itemCount;
+    if (!last && done % phase->granularity != 0)
+        return;
+    DWORD now = GetTickCount();
+    if (!last && now - phase->lastUpdate < MIN_UPDATE_MS)
+        return;
+    phase->lastUpdate = now;
+    SendMessageA(progressBar, PBM_SETPOS, phase->start + done, 0);
+}
+
+static void setProgressRange()
+{
+    uint64_t maximum = 3ull * itemCount;
+    if (maximum <= 0xFFFF)
+        SendMessageA(progressBar, PBM_SETRANGE, 0, MAKELPARAM(0, maximum));
+    else
+        SendMessageA(progressBar, PBM_SETRANGE32, 0, (LPARAM)(maximum > INT32_MAX ? INT32_MAX : maximum));
+    SendMessageA(progressBar, PBM_SETSTEP, 1, 0);
+}
+
+static PlaylistItem *allocateItems(uint32_t count)
+{
+    if (count > SIZE_MAX / sizeof(PlaylistItem))
+        return NULL;
+    return (PlaylistItem *)malloc(count * sizeof(PlaylistItem));
+}
+
+// The host writes its playlist as winamp.m3u beside its executable.
+static bool buildPlaylistPath(HWND host, char path[PATH_CHARS])
+{
+    static const char fileName[] = "\\winamp.m3u";
+    HINSTANCE instance = (HINSTANCE)GetWindowLongA(host, GWL_HINSTANCE);
+    DWORD length = GetModuleFileNameA(instance, path, PATH_CHARS);
+    if (length == 0 || length >= PATH_CHARS)
+        return false; // no name, or only part of it
+    char *cut = path + length;
+    while (cut > path && *cut != '\\')
+        --cut;
+    *cut = '\0';
+    if (lstrlenA(path) + sizeof fileName > PATH_CHARS)
+        return false;
+    lstrcatA(path, fileName);
+    return true;
+}
+
+static const char *readOpenFile(FILE *file, PlaylistItem *items)
+{
+    char line[LINE_CHARS];
+    PhaseProgress phase;
+    startPhase(&phase, 0);
+    if (skipPlaylistHeader(file, line) == READ_TOO_LONG)
+        return "Playlist entry is too long to sort";
+    for (uint32_t i = 0; i < itemCount; ++i) {
+        ReadResult result = readPlaylistEntry(file, line, &items[i]);
+        if (result == READ_END_OF_FILE)
+            return "Reached end of file before all items read";
+        if (result == READ_TOO_LONG)
+            return "Playlist entry is too long to sort";
+        itemDone(&phase, i + 1);
+    }
+    // Entries beyond the host's count would vanish with the reload.
+    if (!onlyEmptyLinesLeft(file, line))
+        return "Playlist file holds more items than expected";
+    return NULL;
+}
+
+static const char *readItems(const char *path, PlaylistItem *items)
+{
+    // Text mode: CR LF arrives as LF, and Ctrl-Z ends the file.
+    FILE *file = fopen(path, "rt");
+    if (!file)
+        return "Could not open playlist file for reading";
+    const char *failure = readOpenFile(file, items);
+    fclose(file);
+    return failure;
+}
+
+static const char *writeItems(const char *path, const PlaylistItem *items)
+{
+    FILE *file = fopen(path, "wt");
+    if (!file)
+        return "Could not open playlist file for writing";
+    PhaseProgress phase;
+    startPhase(&phase, 2 * itemCount);
+    bool written = writePlaylistHeader(file);
+    for (uint32_t i = 0; i < itemCount && written; ++i) {
+        written = writePlaylistItem(file, &items[i]);
+        itemDone(&phase, i + 1);
+    }
+    // A full disk may only show when the last buffer goes out.
+    written = fflush(file) == 0 && written;
+    written = fclose(file) == 0 && written;
+    return written ? NULL : "Could not write playlist file";
+}
+
+static const char *sortFile(const char *path, PlaylistItem *items)
+{
+    const char *failure = readItems(path, items);
+    if (failure)
+        return failure;
+    compareCount = 0;
+    sortByLength(items, itemCount);
+    SendMessageA(progressBar, PBM_SETPOS, 2 * itemCount, 0);
+    return writeItems(path, items);
+}
+
+static void reloadPlaylist(HWND host, char *path)
+{
+    SendMessageA(host, WM_WA_IPC, 0, IPC_DELETE);
+    COPYDATASTRUCT request;
+    request.dwData = IPC_PLAYFILE;
+    request.cbData = (DWORD)lstrlenA(path) + 1;
+    request.lpData = path;
+    SendMessageA(host, WM_COPYDATA, 0, (LPARAM)&request);
+}
+
+void sortPlaylistByLength(HWND dialog)
+{
+    HWND host = plugin.hwndParent;
+    EnableWindow(progressBar, TRUE);
+    itemCount = (uint32_t)SendMessageA(host, WM_WA_IPC, 0, IPC_GETLISTLENGTH);
+    if (itemCount == 0)
+        return;
+    SendMessageA(host, WM_WA_IPC, 0, IPC_WRITEPLAYLIST);
+    setProgressRange();
+
+    PlaylistItem *items = allocateItems(itemCount);
+    if (!items) {
+        MessageBoxA(dialog, "Could not allocate memory for items", "Error", MB_OK);
+        return;
+    }
+    char path[PATH_CHARS];
+    const char *failure = buildPlaylistPath(host, path) ? sortFile(path, items) : "Playlist file path is too long";
+    free(items);
+    // Any failure leaves the host's playlist as it is: it is only cleared
+    // once the file holds every entry again.
+    if (failure) {
+        MessageBoxA(dialog, failure, "Error", MB_OK);
+        return;
+    }
+    reloadPlaylist(host, path);
+}
