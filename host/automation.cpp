@@ -1,0 +1,198 @@
+// The automation runs entirely on the host's one thread: a thread timer's
+// callback is dispatched by whichever modal loop is running, the plug-in's
+// dialog or a message box it shows during a run.
+#include "automation.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "plugins.h"
+
+enum Phase { PHASE_FIND, PHASE_PRESS, PHASE_HOLD, PHASE_CLOSED };
+
+static struct {
+    const AutoOptions *options;
+    AutoResult *result;
+    HWND owner;      // the host's main window, owner of the plug-in's dialog
+    HWND dialog;
+    Phase phase;
+    int pressing;    // inside BM_CLICK: the run is going on below us
+    DWORD holdUntil;
+} g_auto;
+
+static const UINT k_TickMs = 20;
+
+static bool isDialogWindow(HWND window)
+{
+    char className[16];
+    return GetClassNameA(window, className, sizeof className) && strcmp(className, "#32770") == 0 &&
+           IsWindowVisible(window);
+}
+
+// A message box is any dialog-class window other than the plug-in's own:
+// one owned by the dialog, or one that shows up while a press runs.
+static BOOL CALLBACK dismissIfMessageBox(HWND window, LPARAM)
+{
+    if (!isDialogWindow(window) || window == g_auto.dialog)
+        return TRUE;
+    bool box = g_auto.dialog || g_auto.pressing || GetWindow(window, GW_OWNER) != g_auto.owner;
+    if (!box)
+        return TRUE;
+    AutoResult *r = g_auto.result;
+    GetWindowTextA(window, r->caption, sizeof r->caption);
+    GetDlgItemTextA(window, 0xFFFF, r->text, sizeof r->text);
+    r->messageBoxes++;
+    printf("message box: %s: %s\n", r->caption, r->text);
+    fflush(stdout);
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return TRUE;
+}
+
+static BOOL CALLBACK findDialog(HWND window, LPARAM)
+{
+    if (isDialogWindow(window) && GetWindow(window, GW_OWNER) == g_auto.owner) {
+        g_auto.dialog = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static void clickButton(HWND dialog, int id)
+{
+    HWND button = GetDlgItem(dialog, id);
+    if (button)
+        SendMessageA(button, BM_CLICK, 0, 0);
+    else
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+static void repaintNow(HWND window)
+{
+    RedrawWindow(window, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+static void finishPresses()
+{
+    if (g_auto.options->screenshot) {
+        repaintNow(g_auto.owner);
+        repaintNow(g_auto.dialog);
+        if (saveDesktopBitmap(g_auto.options->screenshot)) {
+            printf("screenshot: %s\n", g_auto.options->screenshot);
+        } else {
+            g_auto.result->screenshotFailed = 1;
+            printf("screenshot failed: %s\n", g_auto.options->screenshot);
+        }
+    }
+    if (g_auto.options->holdMs > 0)
+        printf("holding %d ms\n", g_auto.options->holdMs);
+    fflush(stdout);
+    g_auto.holdUntil = GetTickCount() + (DWORD)g_auto.options->holdMs;
+    g_auto.phase = PHASE_HOLD;
+}
+
+static void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    EnumThreadWindows(GetCurrentThreadId(), dismissIfMessageBox, 0);
+    if (g_auto.pressing)
+        return;
+    switch (g_auto.phase) {
+    case PHASE_FIND:
+        EnumThreadWindows(GetCurrentThreadId(), findDialog, 0);
+        if (g_auto.dialog) {
+            g_auto.result->dialogFound = 1;
+            g_auto.phase = PHASE_PRESS;
+        }
+        break;
+    case PHASE_PRESS:
+        // One press per tick, so the dialog repaints between runs.
+        if (g_auto.result->pressesDone < g_auto.options->presses) {
+            g_auto.pressing = 1;
+            clickButton(g_auto.dialog, IDOK);
+            g_auto.pressing = 0;
+            printf("pressed %d\n", ++g_auto.result->pressesDone);
+            fflush(stdout);
+        } else {
+            finishPresses();
+        }
+        break;
+    case PHASE_HOLD:
+        if ((LONG)(GetTickCount() - g_auto.holdUntil) >= 0) {
+            g_auto.phase = PHASE_CLOSED;
+            clickButton(g_auto.dialog, IDCANCEL);
+        }
+        break;
+    case PHASE_CLOSED:
+        break;
+    }
+}
+
+int runAutoSort(int pluginIndex, const AutoOptions *options, AutoResult *result)
+{
+    memset(result, 0, sizeof *result);
+    if (pluginIndex < 0 || pluginIndex >= g_pluginCount)
+        return 1;
+    winampGeneralPurposePlugin *plugin = g_plugins[pluginIndex].descriptor;
+    memset(&g_auto, 0, sizeof g_auto);
+    g_auto.options = options;
+    g_auto.result = result;
+    g_auto.owner = plugin->hwndParent;
+    UINT_PTR timer = SetTimer(NULL, 0, k_TickMs, onTick);
+    plugin->config();
+    KillTimer(NULL, timer);
+    bool closed = g_auto.phase == PHASE_CLOSED;
+    memset(&g_auto, 0, sizeof g_auto);
+    if (!result->dialogFound)
+        printf("no dialog appeared\n");
+    else if (!closed)
+        printf("dialog closed before the presses were done\n");
+    fflush(stdout);
+    return result->dialogFound && closed && result->messageBoxes == 0 && !result->screenshotFailed ? 0 : 1;
+}
+
+bool saveDesktopBitmap(const char *path)
+{
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    int stride = (width * 3 + 3) & ~3;
+    HDC screen = GetDC(NULL);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info;
+    memset(&info, 0, sizeof info);
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height; // bottom-up, as BMP files store it
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = NULL;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    bool ok = false;
+    FILE *file = NULL;
+    if (bitmap && memory) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        ok = BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY) != 0;
+        SelectObject(memory, old);
+        GdiFlush();
+    }
+    if (ok)
+        file = fopen(path, "wb");
+    if (file) {
+        BITMAPFILEHEADER header;
+        memset(&header, 0, sizeof header);
+        header.bfType = 0x4D42; // "BM"
+        header.bfOffBits = sizeof header + sizeof info.bmiHeader;
+        header.bfSize = header.bfOffBits + (DWORD)stride * height;
+        ok = fwrite(&header, sizeof header, 1, file) == 1 &&
+             fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, file) == 1 &&
+             fwrite(bits, (size_t)stride * height, 1, file) == 1;
+        if (fclose(file) != 0)
+            ok = false;
+    } else {
+        ok = false;
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (memory)
+        DeleteDC(memory);
+    ReleaseDC(NULL, screen);
+    return ok;
+}

@@ -1,0 +1,225 @@
+// The stand-in host: a window with a playlist, the plug-in loader and the
+// four requests of the player, plus an automation mode for demos and tests.
+//
+//   zemro_host [options] [playlist.m3u]
+//
+// Without a playlist it loads sample.m3u from its own folder, if there.
+//   --plugin DLL     load this plug-in too (before those of the Plugins folder)
+//   --print-before   print the playlist once loaded
+//   --print-only     print the playlist and exit, showing no dialog
+//   --auto-sort      open the first plug-in's dialog, press its default
+//                    button, close it, print the playlist and exit
+//   --presses N      press the button N times in that one opening (default 1)
+//   --hold-ms MS     keep the dialog up MS milliseconds after the last press
+//   --screenshot F   save the desktop as a BMP file after the last press
+//   --dump FILE      at exit, write the playlist to FILE in the export form
+//   --timeout-ms MS  end the process with status 5 after MS (default 60000)
+//
+// A printed playlist is a line "<label>: <N> entries" (label "before" or
+// "after") and then one line per entry, fields separated by one TAB:
+//   <position from 1> <length in seconds, -1 unknown> <m:ss, empty if
+//   unknown> <title> <location>
+// Exit status: 0 all went well; 1 a message box appeared or the dialog
+// could not be driven; 2 bad command line or unreadable playlist;
+// 3 a named plug-in failed to load or none is loaded for --auto-sort;
+// 4 the window could not be created; 5 the watchdog fired.
+#include <windows.h>
+#include <commctrl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "automation.h"
+#include "host_window.h"
+#include "playlist.h"
+#include "plugins.h"
+
+#define k_MaxNamedPlugins 8
+
+struct Options {
+    const char *playlist;
+    const char *plugins[k_MaxNamedPlugins];
+    int pluginCount;
+    int printBefore;
+    int printOnly;
+    int autoSort;
+    AutoOptions automation;
+    const char *dump;
+    int timeoutMs;
+};
+
+static int g_timeoutMs;
+
+static DWORD WINAPI watchdog(LPVOID)
+{
+    Sleep((DWORD)g_timeoutMs);
+    printf("watchdog: no end after %d ms\n", g_timeoutMs);
+    fflush(stdout);
+    ExitProcess(5);
+    return 0;
+}
+
+static bool parseCount(const char *text, int *value)
+{
+    char *end;
+    long n = strtol(text, &end, 10);
+    if (end == text || *end != '\0' || n < 0 || n > 100000000)
+        return false;
+    *value = (int)n;
+    return true;
+}
+
+static bool parseOptions(int argc, char **argv, Options *o)
+{
+    memset(o, 0, sizeof *o);
+    o->automation.presses = 1;
+    o->timeoutMs = 60000;
+    for (int i = 1; i < argc; i++) {
+        const char *a = argv[i];
+        const char *value = i + 1 < argc ? argv[i + 1] : NULL;
+        bool takesValue = true;
+        if (strcmp(a, "--plugin") == 0 && value && o->pluginCount < k_MaxNamedPlugins)
+            o->plugins[o->pluginCount++] = value;
+        else if (strcmp(a, "--presses") == 0 && value && parseCount(value, &o->automation.presses))
+            ;
+        else if (strcmp(a, "--hold-ms") == 0 && value && parseCount(value, &o->automation.holdMs))
+            ;
+        else if (strcmp(a, "--timeout-ms") == 0 && value && parseCount(value, &o->timeoutMs))
+            ;
+        else if (strcmp(a, "--screenshot") == 0 && value)
+            o->automation.screenshot = value;
+        else if (strcmp(a, "--dump") == 0 && value)
+            o->dump = value;
+        else {
+            takesValue = false;
+            if (strcmp(a, "--print-before") == 0)
+                o->printBefore = 1;
+            else if (strcmp(a, "--print-only") == 0)
+                o->printOnly = 1;
+            else if (strcmp(a, "--auto-sort") == 0)
+                o->autoSort = 1;
+            else if (a[0] != '-' && !o->playlist)
+                o->playlist = a;
+            else {
+                fprintf(stderr, "zemro_host: bad option or missing value: %s\n", a);
+                return false;
+            }
+        }
+        if (takesValue)
+            i++;
+    }
+    return true;
+}
+
+static void printPlaylist(const char *label)
+{
+    printf("%s: %u entries\n", label, (unsigned)g_playlist.count);
+    for (uint32_t i = 0; i < g_playlist.count; i++) {
+        const HostEntry *e = &g_playlist.entries[i];
+        char shown[16];
+        formatLength(e->length, shown);
+        printf("%u\t%d\t%s\t%s\t%s\n", (unsigned)(i + 1), (int)e->length, shown, e->title, e->location);
+    }
+    fflush(stdout);
+}
+
+static bool loadStartPlaylist(const char *named)
+{
+    if (named) {
+        if (playlistAppendFile(&g_playlist, named))
+            return true;
+        fprintf(stderr, "zemro_host: cannot read playlist %s\n", named);
+        return false;
+    }
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(NULL, path, MAX_PATH);
+    char *slash = n > 0 && n < MAX_PATH ? strrchr(path, '\\') : NULL;
+    if (!slash)
+        return true;
+    lstrcpynA(slash + 1, "sample.m3u", (int)(MAX_PATH - (slash + 1 - path)));
+    // The bundled sample is optional: without it the host starts empty.
+    playlistAppendFile(&g_playlist, path);
+    return true;
+}
+
+static int loadAllPlugins(HWND window, const Options *o)
+{
+    for (int i = 0; i < o->pluginCount; i++) {
+        char error[MAX_PATH + 64];
+        if (loadPlugin(window, o->plugins[i], error, sizeof error) < 0) {
+            fprintf(stderr, "zemro_host: plug-in failed: %s\n", error);
+            return 3;
+        }
+    }
+    loadPluginsFolder(window);
+    for (int i = 0; i < g_pluginCount; i++)
+        printf("plug-in %d: %s\n", i + 1, g_plugins[i].descriptor->description);
+    fflush(stdout);
+    return 0;
+}
+
+static int runWindow(HWND window)
+{
+    MSG message;
+    while (GetMessageA(&message, NULL, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    (void)window;
+    return 0;
+}
+
+static int runHost(const Options *o)
+{
+    if (!loadStartPlaylist(o->playlist))
+        return 2;
+    HWND window = createHostWindow(GetModuleHandleA(NULL));
+    if (!window)
+        return 4;
+    refreshHostList(window);
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    int status = loadAllPlugins(window, o);
+    if (status == 0 && o->printBefore)
+        printPlaylist("before");
+    if (status == 0 && o->autoSort) {
+        if (g_pluginCount == 0) {
+            fprintf(stderr, "zemro_host: --auto-sort needs a plug-in\n");
+            status = 3;
+        } else {
+            AutoResult result;
+            status = runAutoSort(0, &o->automation, &result);
+            printPlaylist("after");
+        }
+    } else if (status == 0 && o->printOnly) {
+        printPlaylist("playlist");
+    } else if (status == 0) {
+        status = runWindow(window);
+    }
+    if (o->dump && !playlistWriteFile(&g_playlist, o->dump)) {
+        fprintf(stderr, "zemro_host: cannot write %s\n", o->dump);
+        status = status ? status : 2;
+    }
+    unloadPlugins();
+    if (IsWindow(window))
+        DestroyWindow(window);
+    playlistFree(&g_playlist);
+    return status;
+}
+
+int main(int argc, char **argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, &options))
+        return 2;
+    g_timeoutMs = options.timeoutMs;
+    if (g_timeoutMs > 0)
+        CloseHandle(CreateThread(NULL, 0, watchdog, NULL, 0, NULL));
+    // A real host registers the common controls before any plug-in asks for
+    // a progress bar; the plug-in relies on it.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    int status = runHost(&options);
+    fflush(stdout);
+    return status;
+}

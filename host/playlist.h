@@ -1,0 +1,40 @@
+// The stand-in host's playlist: entries in play order, read from and written
+// to extended M3U files by the host's own code, never the plug-in's.
+#ifndef HOST_PLAYLIST_H
+#define HOST_PLAYLIST_H
+
+#include <stdint.h>
+
+#define HOST_LOCATION_CHARS 260
+#define HOST_TITLE_CHARS 256
+#define HOST_NO_LENGTH (-1)
+
+struct HostEntry {
+    char location[HOST_LOCATION_CHARS];
+    char title[HOST_TITLE_CHARS];
+    int32_t length;  // seconds; HOST_NO_LENGTH when unknown
+    int hasInfoLine; // the file gave it an #EXTINF line; written back the same way
+};
+
+struct HostPlaylist {
+    HostEntry *entries;
+    uint32_t count;
+    uint32_t capacity;
+};
+
+// Empties the list and keeps its storage.
+void playlistClear(HostPlaylist *list);
+void playlistFree(HostPlaylist *list);
+bool playlistAppend(HostPlaylist *list, const HostEntry *entry);
+
+// Appends the file's entries in file order. False when the file cannot be
+// opened or memory runs out; the entries read until then stay.
+bool playlistAppendFile(HostPlaylist *list, const char *path);
+
+// "#EXTM3U", then per entry its info line (if it had one) and its location.
+bool playlistWriteFile(const HostPlaylist *list, const char *path);
+
+// "m:ss", or an empty string for an unknown length.
+void formatLength(int32_t seconds, char out[16]);
+
+#endif
