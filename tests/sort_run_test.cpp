@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host_interface.h"
+#include "test_host.h"
+
+namespace {
+
+// What a run sends the host when it succeeds.
+void expectFullRun(const TestHost &host)
+{
+    ASSERT_EQ(host.requests.size(), 4u);
+    EXPECT_EQ(host.requests[0].request, IPC_GETLISTLENGTH);
+    EXPECT_EQ(host.requests[1].request, IPC_WRITEPLAYLIST);
+    EXPECT_EQ(host.requests[2].request, IPC_DELETE);
+    const HostRequest &enqueue = host.requests[3];
+    EXPECT_EQ(enqueue.message, (UINT)WM_COPYDATA);
+    EXPECT_EQ(enqueue.dwData, (ULONG_PTR)IPC_PLAYFILE);
+    EXPECT_EQ(enqueue.data, host.playlistPath);
+    EXPECT_EQ(enqueue.cbData, host.playlistPath.size() + 1);
+}
+
+class SortRun : public testing::Test {
+protected:
+    void SetUp() override { openTestHost(&host); }
+    void TearDown() override { closeTestHost(&host); }
+    TestHost host;
+};
+
+TEST_F(SortRun, ThreeEntriesAreSortedAndReloaded)
+{
+    host.count = 3;
+    host.exported = "#EXTM3U\r\n"
+                    "#EXTINF:200,Long\r\nC:\\Music\\long.mp3\r\n"
+                    "#EXTINF:90,Short\r\nC:\\Music\\short.mp3\r\n"
+                    "#EXTINF:120,Middle\r\nC:\\Music\\middle.mp3\r\n";
+    runSort(&host);
+
+    EXPECT_TRUE(host.messageBoxes.empty());
+    expectFullRun(host);
+    EXPECT_EQ(readFileBytes(host.playlistPath), "#EXTM3U\r\n"
+                                                "#EXTINF:90,Short\r\nC:\\Music\\short.mp3\r\n"
+                                                "#EXTINF:120,Middle\r\nC:\\Music\\middle.mp3\r\n"
+                                                "#EXTINF:200,Long\r\nC:\\Music\\long.mp3\r\n");
+    const BarMessage step = {PBM_STEPIT, 0, 0};
+    const std::vector<BarMessage> expected = {
+        {PBM_SETRANGE, 0, MAKELPARAM(0, 9)}, {PBM_SETSTEP, 1, 0}, step, step, step, {PBM_SETPOS, 6, 0}, step, step, step,
+    };
+    EXPECT_EQ(host.barMessages, expected);
+    EXPECT_TRUE(IsWindowEnabled(host.bar));
+    EXPECT_EQ(SendMessageA(host.bar, PBM_GETPOS, 0, 0), 9);
+}
+
+TEST_F(SortRun, TextModeOnDisk)
+{
+    // LF-only input reads like CR LF input, entries without an info line are
+    // written back alone, every line goes out with CR LF, and Ctrl-Z ends
+    // the file: what follows it is never seen.
+    host.count = 4;
+    host.exported = "#EXTM3U\n"
+                    "#EXTINF:30,Thirty, with a comma\nthirty.mp3\n"
+                    "no-info.mp3\r\n"
+                    "#EXTINF:-1,Stream\nhttp://radio.example/\n"
+                    "#EXTINF:5,Five\r\nfive.ogg\n"
+                    "\x1A"
+                    "#EXTINF:1,Hidden\nhidden.mp3\n";
+    runSort(&host);
+
+    EXPECT_TRUE(host.messageBoxes.empty());
+    expectFullRun(host);
+    EXPECT_EQ(readFileBytes(host.playlistPath), "#EXTM3U\r\n"
+                                                "no-info.mp3\r\n"
+                                                "#EXTINF:-1,Stream\r\nhttp://radio.example/\r\n"
+                                                "#EXTINF:5,Five\r\nfive.ogg\r\n"
+                                                "#EXTINF:30,Thirty, with a comma\r\nthirty.mp3\r\n");
+}
+
+TEST_F(SortRun, EmptyPlaylistOnlyEnablesTheBar)
+{
+    host.count = 0;
+    host.exported = "#EXTM3U\r\nshould-not-be-read.mp3\r\n";
+    runSort(&host);
+
+    EXPECT_TRUE(IsWindowEnabled(host.bar));
+    ASSERT_EQ(host.requests.size(), 1u);
+    EXPECT_EQ(host.requests[0].request, IPC_GETLISTLENGTH);
+    EXPECT_TRUE(host.barMessages.empty());
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_EQ(readFileBytes(host.playlistPath), "<missing>");
+}
+
+TEST_F(SortRun, TrailingEmptyLinesAreNotEntries)
+{
+    host.count = 2;
+    host.exported = "#EXTM3U\r\nb.mp3\r\n#EXTINF:1,A\r\na.mp3\r\n\r\n\r\n";
+    runSort(&host);
+
+    EXPECT_TRUE(host.messageBoxes.empty());
+    expectFullRun(host);
+    EXPECT_EQ(readFileBytes(host.playlistPath), "#EXTM3U\r\nb.mp3\r\n#EXTINF:1,A\r\na.mp3\r\n");
+}
+
+TEST_F(SortRun, SecondRunSortsAgainFromWhereTheBarStands)
+{
+    host.count = 2;
+    host.exported = "#EXTM3U\r\n#EXTINF:9,B\r\nb\r\n#EXTINF:3,A\r\na\r\n";
+    runSort(&host);
+    EXPECT_EQ(SendMessageA(host.bar, PBM_GETPOS, 0, 0), 6);
+    std::vector<BarMessage> first = host.barMessages;
+    host.exported = "#EXTM3U\r\n#EXTINF:2,D\r\nd\r\n#EXTINF:1,C\r\nc\r\n";
+    runSort(&host);
+
+    expectFullRun(host);
+    EXPECT_EQ(host.barMessages, first);
+    EXPECT_EQ(readFileBytes(host.playlistPath), "#EXTM3U\r\n#EXTINF:1,C\r\nc\r\n#EXTINF:2,D\r\nd\r\n");
+    EXPECT_EQ(SendMessageA(host.bar, PBM_GETPOS, 0, 0), 6);
+}
+
+TEST_F(SortRun, LargePlaylistSortedWithFewBarUpdates)
+{
+    // 3 x 30,000 does not fit the bar's 16-bit range.
+    const int count = 30000;
+    std::mt19937 random(42);
+    std::vector<std::pair<int, std::string>> entries;
+    std::string exported = "#EXTM3U\r\n";
+    for (int i = 0; i < count; ++i) {
+        int length = (int)(random() % 400) - 1;
+        std::string lines = "#EXTINF:" + std::to_string(length) + ",Song " + std::to_string(i) + "\r\n" +
+                            "C:\\Music\\" + std::to_string(i) + ".mp3\r\n";
+        entries.push_back({length, lines});
+        exported += lines;
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::string expected = "#EXTM3U\r\n";
+    for (const auto &entry : entries)
+        expected += entry.second;
+    host.count = count;
+    host.exported = exported;
+    runSort(&host);
+
+    EXPECT_TRUE(host.messageBoxes.empty());
+    expectFullRun(host);
+    EXPECT_TRUE(readFileBytes(host.playlistPath) == expected);
+    EXPECT_EQ(SendMessageA(host.bar, PBM_GETRANGE, FALSE, 0), 3 * count);
+    EXPECT_EQ(SendMessageA(host.bar, PBM_GETPOS, 0, 0), 3 * count);
+    ASSERT_FALSE(host.barMessages.empty());
+    EXPECT_EQ(host.barMessages[0], (BarMessage{PBM_SETRANGE32, 0, 3 * count}));
+    EXPECT_LE(host.barMessages.size(), 600u);
+    // Each phase ends on its exact position; between, the bar moves only in
+    // whole multiples of the granularity.
+    const LPARAM granularity = (3 * count + 511) / 512;
+    std::vector<WPARAM> ends;
+    for (const BarMessage &m : host.barMessages) {
+        if (m.message != PBM_SETPOS)
+            continue;
+        WPARAM inPhase = m.wParam % count;
+        if (inPhase == 0)
+            ends.push_back(m.wParam);
+        else
+            EXPECT_EQ(inPhase % granularity, 0u) << m.wParam;
+    }
+    EXPECT_EQ(ends, (std::vector<WPARAM>{(WPARAM)count, 2 * (WPARAM)count, 3 * (WPARAM)count}));
+}
+
+// Failures: each one shows its message and leaves the host's playlist alone:
+// no clear, no enqueue, and the exported file as the host wrote it.
+struct FailureCase {
+    const char *name;
+    LRESULT count;
+    bool exports;
+    std::string exported;
+    const char *message;
+};
+
+TEST(SortRunFailure, LeavesThePlaylistAsItWas)
+{
+    const std::string header = "#EXTM3U\r\n";
+    const FailureCase cases[] = {
+        {"empty file", 1, true, "", "Reached end of file before all items read"},
+        {"header only", 1, true, header, "Reached end of file before all items read"},
+        {"fewer entries than the count", 3, true, header + "a\r\nb\r\n", "Reached end of file before all items read"},
+        {"info line last", 2, true, header + "a\r\n#EXTINF:5,T\r\n", "Reached end of file before all items read"},
+        {"entries after Ctrl-Z", 2, true, header + "a\r\n\x1A" "b\r\n", "Reached end of file before all items read"},
+        {"more entries than the count", 1, true, header + "a\r\nb\r\n", "Playlist file holds more items than expected"},
+        {"location too long", 1, true, header + std::string(260, 'p') + "\r\n", "Playlist entry is too long to sort"},
+        {"line of 1023 characters", 1, true, header + "#EXTINF:1," + std::string(1013, 't') + "\r\nx\r\n",
+         "Playlist entry is too long to sort"},
+        {"negative count", -1, true, header + "a\r\n", "Could not allocate memory for items"},
+        {"count too large to hold", 4000000, true, header + "a\r\n", "Could not allocate memory for items"},
+        {"no file exported", 1, false, "", "Could not open playlist file for reading"},
+    };
+    for (const FailureCase &c : cases) {
+        TestHost host;
+        openTestHost(&host);
+        host.count = c.count;
+        host.exports = c.exports;
+        host.exported = c.exported;
+        runSort(&host);
+
+        EXPECT_EQ(host.messageBoxes, std::vector<std::string>{std::string("Error: ") + c.message}) << c.name;
+        ASSERT_EQ(host.requests.size(), 2u) << c.name;
+        EXPECT_EQ(host.requests[1].request, IPC_WRITEPLAYLIST) << c.name;
+        EXPECT_EQ(readFileBytes(host.playlistPath), c.exports ? c.exported : "<missing>") << c.name;
+        EXPECT_TRUE(IsWindowEnabled(host.bar)) << c.name;
+        closeTestHost(&host);
+    }
+}
+
+TEST(SortRunFailure, HostFolderTooLongForThePath)
+{
+    // The module's own name fits; with "\winamp.m3u" it would not.
+    TestHost host;
+    openTestHost(&host, 249);
+    ASSERT_EQ(host.folder.size(), 249u);
+    ASSERT_NE(host.module, nullptr);
+    host.count = 1;
+    host.exported = "#EXTM3U\r\na\r\n";
+    runSort(&host);
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Playlist file path is too long"});
+    EXPECT_EQ(host.requests.size(), 2u);
+    closeTestHost(&host);
+
+    // One character less and the name just fits.
+    openTestHost(&host, 248);
+    host.count = 1;
+    host.exported = "#EXTM3U\r\na\r\n";
+    runSort(&host);
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_EQ(host.playlistPath.size(), 259u);
+    expectFullRun(host);
+    closeTestHost(&host);
+}
+
+// Holds the file open without sharing write access, from the moment the
+// sort is done until the run is over.
+static HANDLE blocker = INVALID_HANDLE_VALUE;
+
+static void blockWritingAfterSort(TestHost *host, const BarMessage &m)
+{
+    if (m.message == PBM_SETPOS && m.wParam == (WPARAM)(2 * host->count))
+        blocker = CreateFileA(host->playlistPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+}
+
+TEST(SortRunFailure, FileThatCannotBeOpenedForWriting)
+{
+    TestHost host;
+    openTestHost(&host);
+    host.count = 2;
+    host.exported = "#EXTM3U\r\n#EXTINF:9,B\r\nb\r\n#EXTINF:3,A\r\na\r\n";
+    host.onBarMessage = blockWritingAfterSort;
+    runSort(&host);
+    ASSERT_NE(blocker, INVALID_HANDLE_VALUE);
+    CloseHandle(blocker);
+    blocker = INVALID_HANDLE_VALUE;
+
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Could not open playlist file for writing"});
+    EXPECT_EQ(host.requests.size(), 2u);
+    EXPECT_EQ(readFileBytes(host.playlistPath), host.exported);
+    closeTestHost(&host);
+}
+
+} // namespace
+
+namespace {
+
+// A 256 KiB file system mounted beside the test program before the tests run.
+static std::string tinyDisk()
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    *strrchr(path, '\\') = '\0';
+    return std::string(path) + "\\tiny-disk";
+}
+
+// Once the run has opened the file for writing, and before its first buffer
+// goes out, something else takes every free byte of the disk.
+static void fillDiskWhenWritingStarts(TestHost *host, const BarMessage &m)
+{
+    static bool sorted;
+    if (m.message == PBM_SETPOS && m.wParam == (WPARAM)(2 * host->count)) {
+        sorted = true;
+        return;
+    }
+    if (!sorted || m.message != PBM_STEPIT)
+        return;
+    sorted = false;
+    HANDLE filler = CreateFileA((host->folder + "\\filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                                nullptr);
+    static char block[4096];
+    DWORD written = 0;
+    while (WriteFile(filler, block, sizeof block, &written, nullptr) && written == sizeof block)
+        ;
+    CloseHandle(filler);
+}
+
+TEST(SortRunFailure, WriteThatFailsOnAFullDisk)
+{
+    TestHost host;
+    openTestHost(&host, 0, tinyDisk().c_str());
+    ASSERT_NE(host.module, nullptr) << "is " << tinyDisk() << " mounted?";
+    host.count = 150;
+    host.exported = "#EXTM3U\r\n";
+    for (int i = 0; i < 150; ++i)
+        host.exported += "#EXTINF:" + std::to_string(150 - i) + ",Title " + std::to_string(i) + "\r\nC:\\Music\\" +
+                         std::to_string(i) + ".mp3\r\n";
+    host.onBarMessage = fillDiskWhenWritingStarts;
+    runSort(&host);
+    DeleteFileA((host.folder + "\\filler").c_str());
+
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Could not write playlist file"});
+    EXPECT_EQ(host.requests.size(), 2u);
+    closeTestHost(&host);
+}
+
+} // namespace
