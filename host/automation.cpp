@@ -3,6 +3,7 @@
 // dialog or a message box it shows during a run.
 #include "automation.h"
 
+#include <commctrl.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -71,8 +72,22 @@ static void repaintNow(HWND window)
     RedrawWindow(window, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
+// The bar is the one thing a run shows besides the playlist; report it so a
+// log tells whether the run got going and how far it went.
+static BOOL CALLBACK reportProgressBar(HWND child, LPARAM)
+{
+    char className[32];
+    if (!GetClassNameA(child, className, sizeof className) || strcmp(className, PROGRESS_CLASSA) != 0)
+        return TRUE;
+    int position = (int)SendMessageA(child, PBM_GETPOS, 0, 0);
+    int maximum = (int)SendMessageA(child, PBM_GETRANGE, FALSE, 0);
+    printf("progress bar: %s %d/%d\n", IsWindowEnabled(child) ? "enabled" : "disabled", position, maximum);
+    return TRUE;
+}
+
 static void finishPresses()
 {
+    EnumChildWindows(g_auto.dialog, reportProgressBar, 0);
     if (g_auto.options->screenshot) {
         repaintNow(g_auto.owner);
         repaintNow(g_auto.dialog);

@@ -1,0 +1,415 @@
+// The stand-in host as a program: each test copies it into a folder of its
+// own (it exports beside itself), runs it and reads its standard output.
+// With gen_zemro.dll in its Plugins folder these are the end-to-end checks
+// of the sort, against expectations this file computes for itself.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "test_plugin.h"
+
+namespace {
+
+std::string besideExecutable(const char *name)
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(NULL, path, MAX_PATH);
+    *strrchr(path, '\\') = '\0';
+    return std::string(path) + "\\" + name;
+}
+
+std::string readBytes(const std::string &path)
+{
+    std::string bytes;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f)
+        return "(missing)";
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
+    fclose(f);
+    return bytes;
+}
+
+void writeBytes(const std::string &path, const std::string &bytes)
+{
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+// Fixtures are written with LF for reading; on disk they get CR LF like the host's own files.
+std::string crlf(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+void removeTree(const std::string &folder)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            std::string path = folder + "\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                removeTree(path);
+            else
+                DeleteFileA(path.c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+struct HostRun {
+    DWORD status;
+    std::string output; // standard output and error together
+};
+
+class HostExeTest : public ::testing::Test {
+protected:
+    std::string folder;
+
+    void SetUp() override
+    {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = std::string(temp) + "zemro_host_" + std::to_string(GetCurrentProcessId()) + "_" + test->name();
+        std::replace(folder.begin(), folder.end(), '/', '_');
+        removeTree(folder);
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL)) << folder;
+        copyIn("zemro_host.exe", "zemro_host.exe");
+    }
+
+    void TearDown() override
+    {
+        removeTree(folder);
+    }
+
+    std::string at(const std::string &name)
+    {
+        return folder + "\\" + name;
+    }
+
+    void copyIn(const char *builtFile, const std::string &name)
+    {
+        ASSERT_TRUE(CopyFileA(besideExecutable(builtFile).c_str(), at(name).c_str(), FALSE)) << builtFile;
+    }
+
+    void installInPluginsFolder(const char *builtFile, const std::string &name)
+    {
+        CreateDirectoryA(at("Plugins").c_str(), NULL);
+        copyIn(builtFile, "Plugins\\" + name);
+    }
+
+    HostRun run(const std::string &arguments)
+    {
+        HostRun result = {(DWORD)-1, ""};
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
+        HANDLE readEnd, writeEnd;
+        if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+            return result;
+        SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOA startup;
+        memset(&startup, 0, sizeof startup);
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = writeEnd;
+        startup.hStdError = writeEnd;
+        std::string commandLine = "\"" + at("zemro_host.exe") + "\" --timeout-ms 30000 " + arguments;
+        std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
+        mutableLine.push_back('\0');
+        PROCESS_INFORMATION process;
+        BOOL started = CreateProcessA(NULL, mutableLine.data(), NULL, NULL, TRUE, 0, NULL, folder.c_str(),
+                                      &startup, &process);
+        CloseHandle(writeEnd);
+        if (started) {
+            char buffer[4096];
+            DWORD n;
+            while (ReadFile(readEnd, buffer, sizeof buffer, &n, NULL) && n > 0)
+                result.output.append(buffer, n);
+            WaitForSingleObject(process.hProcess, INFINITE);
+            GetExitCodeProcess(process.hProcess, &result.status);
+            CloseHandle(process.hProcess);
+            CloseHandle(process.hThread);
+        }
+        CloseHandle(readEnd);
+        return result;
+    }
+};
+
+const char k_ThreeEntries[] = "#EXTM3U\n#EXTINF:305,Artist, Title\nC:\\music\\a.mp3\n"
+                              "C:\\music\\no info.mp3\n#EXTINF:-1,Stream\nhttp://radio/x\n";
+
+const char k_ThreeEntriesPrinted[] = "3 entries\r\n"
+                                     "1\t305\t5:05\tArtist, Title\tC:\\music\\a.mp3\r\n"
+                                     "2\t-1\t\t\tC:\\music\\no info.mp3\r\n"
+                                     "3\t-1\t\tStream\thttp://radio/x\r\n";
+
+TEST_F(HostExeTest, PrintOnlyListsEveryEntryInTheDocumentedForm)
+{
+    writeBytes(at("in.m3u"), crlf(k_ThreeEntries));
+    HostRun r = run("--print-only in.m3u");
+    EXPECT_EQ(r.status, 0u);
+    EXPECT_EQ(r.output, std::string("playlist: ") + k_ThreeEntriesPrinted);
+}
+
+TEST_F(HostExeTest, DumpWritesThePlaylistInTheExportForm)
+{
+    writeBytes(at("in.m3u"), k_ThreeEntries); // LF alone reads the same
+    HostRun r = run("--print-only --dump out.m3u in.m3u");
+    EXPECT_EQ(r.status, 0u);
+    EXPECT_EQ(readBytes(at("out.m3u")), crlf(k_ThreeEntries));
+}
+
+TEST_F(HostExeTest, WithoutAPlaylistItStartsWithTheBundledSampleIfThere)
+{
+    HostRun empty = run("--print-only");
+    EXPECT_EQ(empty.status, 0u);
+    EXPECT_EQ(empty.output, "playlist: 0 entries\r\n");
+
+    copyIn("sample.m3u", "sample.m3u");
+    HostRun r = run("--print-only");
+    EXPECT_EQ(r.status, 0u);
+    unsigned count = 0;
+    ASSERT_EQ(sscanf(r.output.c_str(), "playlist: %u entries", &count), 1) << r.output;
+    EXPECT_GE(count, 30u);
+    EXPECT_LE(count, 50u);
+}
+
+TEST_F(HostExeTest, TheBundledSampleHoldsUnknownAndEqualLengths)
+{
+    std::string sample = readBytes(besideExecutable("sample.m3u"));
+    EXPECT_NE(sample.find("#EXTINF:-1,"), std::string::npos);
+    std::set<int> seen;
+    bool repeated = false, locationWithoutInfo = false, previousWasInfo = false;
+    size_t start = 0;
+    while (start < sample.size()) {
+        size_t end = sample.find('\n', start);
+        std::string line = sample.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? sample.size() : end + 1;
+        if (line.compare(0, 8, "#EXTINF:") == 0) {
+            int length = atoi(line.c_str() + 8);
+            repeated |= length >= 0 && !seen.insert(length).second;
+            previousWasInfo = true;
+        } else if (!line.empty() && line[0] != '#') {
+            locationWithoutInfo |= !previousWasInfo;
+            previousWasInfo = false;
+        }
+    }
+    EXPECT_TRUE(repeated);
+    EXPECT_TRUE(locationWithoutInfo);
+}
+
+TEST_F(HostExeTest, BadCommandLinesEndWithTheirStatus)
+{
+    const struct {
+        const char *arguments;
+        DWORD status;
+    } cases[] = {
+        {"--no-such-option", 2},
+        {"--presses", 2},
+        {"--presses many", 2},
+        {"--print-only missing.m3u", 2},
+        {"--print-only --plugin no-such-plugin.dll", 3},
+        {"--auto-sort", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(run(c.arguments).status, c.status);
+    }
+}
+
+TEST_F(HostExeTest, ThePluginsFolderContributesItsGenDllsOnly)
+{
+    installInPluginsFolder("gen_hosttest.dll", "gen_hosttest.dll");
+    installInPluginsFolder("gen_hosttest.dll", "other.dll");
+    writeBytes(at("Plugins\\gen_broken.dll"), "not a module");
+    HostRun r = run("--print-only");
+    EXPECT_EQ(r.status, 0u);
+    EXPECT_NE(r.output.find("plug-in 1: " TEST_PLUGIN_DESCRIPTION "\r\n"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("plug-in 2:"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("plug-in skipped: "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("gen_broken.dll"), std::string::npos) << r.output;
+}
+
+TEST_F(HostExeTest, AutoSortDrivesTheDialogAndPrintsBeforeAndAfter)
+{
+    copyIn("gen_hosttest.dll", "gen_hosttest.dll");
+    writeBytes(at("in.m3u"), crlf(k_ThreeEntries));
+    HostRun r = run("--plugin gen_hosttest.dll --print-before --auto-sort --dump out.m3u in.m3u");
+    EXPECT_EQ(r.status, 0u);
+    EXPECT_EQ(r.output, std::string("plug-in 1: " TEST_PLUGIN_DESCRIPTION "\r\nbefore: ") + k_ThreeEntriesPrinted +
+                            "pressed 1\r\nafter: " + k_ThreeEntriesPrinted);
+    EXPECT_EQ(readBytes(at("out.m3u")), crlf(k_ThreeEntries));
+}
+
+TEST_F(HostExeTest, AutoSortFailsWhenAMessageBoxAppears)
+{
+    copyIn("gen_hosttest.dll", "gen_hosttest.dll");
+    writeBytes(at("empty.m3u"), "");
+    HostRun r = run("--plugin gen_hosttest.dll --auto-sort --presses 2 empty.m3u");
+    EXPECT_EQ(r.status, 1u);
+    EXPECT_EQ(r.output, "plug-in 1: " TEST_PLUGIN_DESCRIPTION "\r\n"
+                        "message box: Error: " TEST_PLUGIN_EMPTY_TEXT "\r\npressed 1\r\n"
+                        "message box: Error: " TEST_PLUGIN_EMPTY_TEXT "\r\npressed 2\r\n"
+                        "after: 0 entries\r\n");
+}
+
+TEST_F(HostExeTest, TheScreenshotIsABitmapOfTheDesktop)
+{
+    copyIn("gen_hosttest.dll", "gen_hosttest.dll");
+    writeBytes(at("in.m3u"), crlf(k_ThreeEntries));
+    HostRun r = run("--plugin gen_hosttest.dll --auto-sort --screenshot shot.bmp in.m3u");
+    EXPECT_EQ(r.status, 0u) << r.output;
+    std::string bmp = readBytes(at("shot.bmp"));
+    ASSERT_GT(bmp.size(), 54u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    int32_t width, height;
+    memcpy(&width, bmp.data() + 18, 4);
+    memcpy(&height, bmp.data() + 22, 4);
+    EXPECT_EQ(width, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(height, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(bmp.size(), 54u + (size_t)((width * 3 + 3) & ~3) * height);
+}
+
+#ifdef ZEMRO_HAVE_PLUGIN
+
+// The checker: an entry is an optional info line and its location line,
+// kept as text; entries without a length count as -1; equal lengths keep
+// their order.
+struct Block {
+    std::string text;
+    long length;
+};
+
+std::vector<Block> blocksOf(const std::string &m3u)
+{
+    std::vector<Block> blocks;
+    std::string pending;
+    long length = -1;
+    size_t start = 0;
+    while (start < m3u.size()) {
+        size_t end = m3u.find('\n', start);
+        std::string line = m3u.substr(start, end - start);
+        start = end == std::string::npos ? m3u.size() : end + 1;
+        if (line == "#EXTM3U")
+            continue;
+        if (line.compare(0, 8, "#EXTINF:") == 0) {
+            pending = line + "\n";
+            length = strtol(line.c_str() + 8, NULL, 10);
+            continue;
+        }
+        blocks.push_back({pending + line + "\n", length});
+        pending.clear();
+        length = -1;
+    }
+    return blocks;
+}
+
+std::string sortedByLength(const std::string &m3u)
+{
+    std::vector<Block> blocks = blocksOf(m3u);
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [](const Block &a, const Block &b) { return a.length < b.length; });
+    std::string out = "#EXTM3U\n";
+    for (const Block &b : blocks)
+        out += b.text;
+    return out;
+}
+
+std::string generated(int count)
+{
+    std::string text = "#EXTM3U\n";
+    for (int i = 0; i < count; i++) {
+        int length = (int)((i * 7919u) % 53) - 1; // many ties, some unknown
+        std::string location = "C:\\Music\\Album " + std::to_string(i / 12) + "\\" + std::to_string(i) + ".mp3\n";
+        if (i % 17 == 5)
+            text += location;
+        else
+            text += "#EXTINF:" + std::to_string(length) + ",Artist " + std::to_string(i % 7) + ", take " +
+                    std::to_string(i) + "\n" + location;
+    }
+    return text;
+}
+
+class HostSortTest : public HostExeTest {
+protected:
+    void SetUp() override
+    {
+        HostExeTest::SetUp();
+        installInPluginsFolder("gen_zemro.dll", "gen_zemro.dll");
+    }
+
+    void expectSorted(const std::string &input, int presses)
+    {
+        size_t count = blocksOf(input).size();
+        writeBytes(at("in.m3u"), crlf(input));
+        HostRun r = run("--auto-sort --presses " + std::to_string(presses) + " --dump out.m3u in.m3u");
+        EXPECT_EQ(r.status, 0u) << r.output;
+        EXPECT_EQ(r.output.find("message box"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("pressed " + std::to_string(presses) + "\r\n"), std::string::npos) << r.output;
+        std::string full = std::to_string(count * 3 % 65536);
+        std::string bar = count ? "progress bar: enabled " + full + "/" + full : "progress bar: enabled 0/";
+        EXPECT_NE(r.output.find(bar), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("after: " + std::to_string(count) + " entries\r\n"), std::string::npos);
+        EXPECT_EQ(readBytes(at("out.m3u")), crlf(sortedByLength(input)));
+    }
+};
+
+TEST_F(HostSortTest, SortsByLengthUnknownFirstTiesInOrderEntriesKeptWhole)
+{
+    const struct {
+        const char *name;
+        std::string text;
+    } cases[] = {
+        {"mixed", "#EXTM3U\n#EXTINF:305,Artist, Title, with commas\nC:\\a, b\\1.mp3\n"
+                  "C:\\no info.mp3\n#EXTINF:90,Short\n2.mp3\n#EXTINF:-1,Stream\nhttp://radio/x\n"
+                  "#EXTINF:0,Zero\n3.mp3\n#EXTINF:90,Also short\n4.mp3\n#EXTINF:-1,\n5.mp3\n"
+                  "#EXTINF:200,\n6.mp3\n"},
+        {"already in order", "#EXTM3U\n#EXTINF:1,A\na\n#EXTINF:2,B\nb\n#EXTINF:3,C\nc\n"},
+        {"reverse order", "#EXTM3U\n#EXTINF:3,C\nc\n#EXTINF:2,B\nb\n#EXTINF:1,A\na\n"},
+        {"all equal", "#EXTM3U\n#EXTINF:60,A\na\n#EXTINF:60,B\nb\nc\n#EXTINF:60,D\nd\n"},
+        {"unknown only", "#EXTM3U\nz.mp3\n#EXTINF:-1,Y\ny.mp3\nx.mp3\n"},
+        {"one entry", "#EXTM3U\n#EXTINF:42,Only\nonly.mp3\n"},
+        {"the bundled sample", readBytes(besideExecutable("sample.m3u"))},
+        {"several hundred generated", generated(400)},
+    };
+    for (const auto &c : cases) {
+        for (int presses = 1; presses <= 2; presses++) {
+            SCOPED_TRACE(std::string(c.name) + ", presses " + std::to_string(presses));
+            expectSorted(c.text, presses);
+        }
+    }
+}
+
+TEST_F(HostSortTest, AnEmptyPlaylistEnablesTheBarAndChangesNothing)
+{
+    expectSorted("#EXTM3U\n", 1);
+    expectSorted("", 2);
+}
+
+#endif
+
+} // namespace

@@ -1,0 +1,222 @@
+// The stand-in host's own reading and writing of extended M3U files.
+#include <gtest/gtest.h>
+
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+#include "playlist.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#define EOL "\r\n" // the host writes in text mode
+#else
+#include <unistd.h>
+#define EOL "\n"
+#endif
+
+namespace {
+
+struct Expected {
+    const char *location;
+    const char *title;
+    int32_t length;
+    int hasInfoLine;
+};
+
+std::string tempPath(const char *name)
+{
+#ifdef _WIN32
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + "host_playlist_" + std::to_string(GetCurrentProcessId()) + "_" + name;
+#else
+    return "/tmp/host_playlist_" + std::to_string(getpid()) + "_" + name;
+#endif
+}
+
+void writeBytes(const std::string &path, const std::string &bytes)
+{
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+std::string readBytes(const std::string &path)
+{
+    std::string bytes;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f)
+        return "(missing)";
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
+    fclose(f);
+    return bytes;
+}
+
+class HostPlaylistTest : public ::testing::Test {
+protected:
+    HostPlaylist list = {};
+    std::string path = tempPath("in.m3u");
+    std::string outPath = tempPath("out.m3u");
+
+    void TearDown() override
+    {
+        playlistFree(&list);
+        remove(path.c_str());
+        remove(outPath.c_str());
+    }
+
+    void load(const std::string &bytes)
+    {
+        writeBytes(path, bytes);
+        ASSERT_TRUE(playlistAppendFile(&list, path.c_str()));
+    }
+
+    void expectEntries(const std::vector<Expected> &expected)
+    {
+        ASSERT_EQ(list.count, expected.size());
+        for (size_t i = 0; i < expected.size(); i++) {
+            SCOPED_TRACE("entry " + std::to_string(i));
+            EXPECT_STREQ(list.entries[i].location, expected[i].location);
+            EXPECT_STREQ(list.entries[i].title, expected[i].title);
+            EXPECT_EQ(list.entries[i].length, expected[i].length);
+            EXPECT_EQ(list.entries[i].hasInfoLine, expected[i].hasInfoLine);
+        }
+    }
+};
+
+struct ReadCase {
+    const char *name;
+    std::string text;
+    std::vector<Expected> entries;
+};
+
+TEST_F(HostPlaylistTest, ReadsEntriesAsAPlayerDoes)
+{
+    const std::string longTitle(300, 't'), longLocation(300, 'l');
+    const std::string cutTitle = longTitle.substr(0, 255), cutLocation = longLocation.substr(0, 259);
+    const ReadCase cases[] = {
+        {"empty file", "", {}},
+        {"header only", "#EXTM3U\n", {}},
+        {"info line and location", "#EXTM3U\n#EXTINF:305,Artist - Title\nC:\\a.mp3\n",
+         {{"C:\\a.mp3", "Artist - Title", 305, 1}}},
+        {"only the first comma separates", "#EXTINF:305,A, B, C\na.mp3\n", {{"a.mp3", "A, B, C", 305, 1}}},
+        {"no info line", "#EXTM3U\na.mp3\nb.mp3\n", {{"a.mp3", "", -1, 0}, {"b.mp3", "", -1, 0}}},
+        {"unknown length", "#EXTINF:-1,Stream\nhttp://radio/x\n", {{"http://radio/x", "Stream", -1, 1}}},
+        {"empty title", "#EXTINF:7,\na.mp3\n", {{"a.mp3", "", 7, 1}}},
+        {"no comma", "#EXTINF:42\na.mp3\n", {{"a.mp3", "", 42, 1}}},
+        {"length not a number", "#EXTINF:abc,T\na.mp3\n", {{"a.mp3", "T", -1, 1}}},
+        {"length out of range", "#EXTINF:99999999999,T\na.mp3\n#EXTINF:-99999999999,U\nb.mp3\n",
+         {{"a.mp3", "T", INT32_MAX, 1}, {"b.mp3", "U", INT32_MIN, 1}}},
+        {"CR LF line ends", "#EXTM3U\r\n#EXTINF:10,T\r\na.mp3\r\nb.mp3\r\n",
+         {{"a.mp3", "T", 10, 1}, {"b.mp3", "", -1, 0}}},
+        {"no line end at the end", "a.mp3\nb.mp3", {{"a.mp3", "", -1, 0}, {"b.mp3", "", -1, 0}}},
+        {"blank lines and other tags are skipped", "#EXTM3U\n\n#EXTVLCOPT:x\n#EXTINF:5,T\n\n#PLAYLIST:p\na.mp3\n\n",
+         {{"a.mp3", "T", 5, 1}}},
+        {"a second info line replaces the first", "#EXTINF:5,First\n#EXTINF:6,Second\na.mp3\n",
+         {{"a.mp3", "Second", 6, 1}}},
+        {"an info line at the end describes nothing", "a.mp3\n#EXTINF:5,T\n", {{"a.mp3", "", -1, 0}}},
+        {"lower-case tag is a comment", "#extinf:5,T\na.mp3\n", {{"a.mp3", "", -1, 0}}},
+        {"long title and location are cut", "#EXTINF:1," + longTitle + "\n" + longLocation + "\nb.mp3\n",
+         {{cutLocation.c_str(), cutTitle.c_str(), 1, 1}, {"b.mp3", "", -1, 0}}},
+    };
+    for (const ReadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        playlistClear(&list);
+        load(c.text);
+        expectEntries(c.entries);
+    }
+}
+
+TEST_F(HostPlaylistTest, ALineLongerThanTheReadBufferIsOneEntry)
+{
+    const std::string huge(10000, 'x');
+    load("#EXTINF:3," + huge + "\n" + huge + "\nb.mp3\n");
+    ASSERT_EQ(list.count, 2u);
+    EXPECT_EQ(strlen(list.entries[0].title), 255u);
+    EXPECT_EQ(strlen(list.entries[0].location), 259u);
+    EXPECT_STREQ(list.entries[1].location, "b.mp3");
+}
+
+TEST_F(HostPlaylistTest, AppendingKeepsWhatIsThereAndGrows)
+{
+    load("#EXTINF:1,One\none.mp3\n");
+    std::string many;
+    for (int i = 0; i < 1000; i++)
+        many += "#EXTINF:" + std::to_string(i) + ",T" + std::to_string(i) + "\nf" + std::to_string(i) + "\n";
+    load(many);
+    ASSERT_EQ(list.count, 1001u);
+    EXPECT_STREQ(list.entries[0].location, "one.mp3");
+    EXPECT_STREQ(list.entries[1].location, "f0");
+    EXPECT_STREQ(list.entries[1000].title, "T999");
+    EXPECT_EQ(list.entries[1000].length, 999);
+}
+
+TEST_F(HostPlaylistTest, AMissingFileIsRefusedAndChangesNothing)
+{
+    load("a.mp3\n");
+    EXPECT_FALSE(playlistAppendFile(&list, tempPath("does-not-exist.m3u").c_str()));
+    EXPECT_EQ(list.count, 1u);
+}
+
+TEST_F(HostPlaylistTest, WritesHeaderInfoLinesOnlyWhereLoadedAndLocations)
+{
+    const HostEntry entries[] = {
+        {"C:\\a, b.mp3", "Artist, with, commas", 305, 1},
+        {"plain.mp3", "", -1, 0},
+        {"http://radio/x", "Stream", -1, 1},
+        {"empty-title.mp3", "", 0, 1},
+    };
+    for (const HostEntry &e : entries)
+        ASSERT_TRUE(playlistAppend(&list, &e));
+    ASSERT_TRUE(playlistWriteFile(&list, outPath.c_str()));
+    EXPECT_EQ(readBytes(outPath), "#EXTM3U" EOL "#EXTINF:305,Artist, with, commas" EOL "C:\\a, b.mp3" EOL
+                                  "plain.mp3" EOL "#EXTINF:-1,Stream" EOL "http://radio/x" EOL
+                                  "#EXTINF:0," EOL "empty-title.mp3" EOL);
+}
+
+TEST_F(HostPlaylistTest, AnEmptyPlaylistIsWrittenAsItsHeader)
+{
+    ASSERT_TRUE(playlistWriteFile(&list, outPath.c_str()));
+    EXPECT_EQ(readBytes(outPath), "#EXTM3U" EOL);
+}
+
+TEST_F(HostPlaylistTest, WrittenFilesReadBackToTheSameBytes)
+{
+    const char *texts[] = {
+        "#EXTM3U" EOL,
+        "#EXTM3U" EOL "a.mp3" EOL "b.mp3" EOL,
+        "#EXTM3U" EOL "#EXTINF:305,A, B, C" EOL "a.mp3" EOL "no-info.mp3" EOL "#EXTINF:-1,Stream" EOL "http://x" EOL,
+        "#EXTM3U" EOL "#EXTINF:-1," EOL "a.mp3" EOL "#EXTINF:0,Zero" EOL "b.mp3" EOL,
+        "#EXTM3U" EOL "#EXTINF:2147483647,Max" EOL "a.mp3" EOL "#EXTINF:-2147483648,Min" EOL "b.mp3" EOL,
+    };
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        playlistClear(&list);
+        load(text);
+        ASSERT_TRUE(playlistWriteFile(&list, outPath.c_str()));
+        EXPECT_EQ(readBytes(outPath), text);
+    }
+}
+
+TEST(HostFormatLength, MinutesAndTwoDigitSecondsOrBlank)
+{
+    const struct {
+        int32_t seconds;
+        const char *shown;
+    } cases[] = {{0, "0:00"}, {59, "0:59"}, {60, "1:00"}, {605, "10:05"}, {3600, "60:00"},
+                 {-1, ""}, {-300, ""}, {INT32_MAX, "35791394:07"}};
+    for (const auto &c : cases) {
+        char shown[16];
+        formatLength(c.seconds, shown);
+        EXPECT_STREQ(shown, c.shown) << c.seconds;
+    }
+}
+
+} // namespace

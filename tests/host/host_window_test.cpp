@@ -1,0 +1,289 @@
+// The host's main window in this process: the four requests, the list it
+// shows, plug-in loading and the automation, against the test plug-in.
+// The export request writes beside this executable, so these tests hold a
+// CTest resource lock.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <stdio.h>
+#include <string.h>
+#include <string>
+
+#include "automation.h"
+#include "host_window.h"
+#include "plugins.h"
+#include "test_plugin.h"
+
+namespace {
+
+const char k_TestPlugin[] = "gen_hosttest.dll";
+
+std::string besideExecutable(const char *name)
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(NULL, path, MAX_PATH);
+    *strrchr(path, '\\') = '\0';
+    return std::string(path) + "\\" + name;
+}
+
+std::string readBytes(const std::string &path)
+{
+    std::string bytes;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f)
+        return "(missing)";
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
+    fclose(f);
+    return bytes;
+}
+
+void writeBytes(const std::string &path, const std::string &bytes)
+{
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+const char k_ThreeEntries[] = "#EXTM3U\r\n#EXTINF:305,Artist, Title\r\nC:\\music\\a.mp3\r\n"
+                              "C:\\music\\no info.mp3\r\n#EXTINF:-1,Stream\r\nhttp://radio/x\r\n";
+
+class HostWindowTest : public ::testing::Test {
+protected:
+    HWND window = NULL;
+    std::string input = besideExecutable("host_window_input.m3u");
+    std::string exported = besideExecutable("winamp.m3u");
+
+    void SetUp() override
+    {
+        INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        window = createHostWindow(GetModuleHandleA(NULL));
+        ASSERT_NE(window, nullptr);
+        remove(exported.c_str());
+    }
+
+    void TearDown() override
+    {
+        unloadPlugins();
+        DestroyWindow(window);
+        playlistFree(&g_playlist);
+        remove(input.c_str());
+        remove(exported.c_str());
+    }
+
+    void load(const char *text)
+    {
+        writeBytes(input, text);
+        ASSERT_TRUE(playlistAppendFile(&g_playlist, input.c_str()));
+        refreshHostList(window);
+    }
+
+    LRESULT request(LPARAM which)
+    {
+        return SendMessageA(window, WM_WA_IPC, 0, which);
+    }
+
+    LRESULT enqueue(const char *path, DWORD cbData, ULONG_PTR dwData = IPC_PLAYFILE)
+    {
+        COPYDATASTRUCT data = {dwData, cbData, (void *)path};
+        return SendMessageA(window, WM_COPYDATA, 0, (LPARAM)&data);
+    }
+
+    std::string cell(int row, int column)
+    {
+        char text[300] = "";
+        ListView_GetItemText(GetDlgItem(window, 100), row, column, text, sizeof text);
+        return text;
+    }
+
+    int loadTestPlugin()
+    {
+        char error[300];
+        int index = loadPlugin(window, k_TestPlugin, error, sizeof error);
+        EXPECT_GE(index, 0) << error;
+        return index;
+    }
+
+    TestPluginRecord *record()
+    {
+        HMODULE module = GetModuleHandleA(k_TestPlugin);
+        if (!module)
+            return nullptr;
+        return ((testPluginRecordProc)(void *)GetProcAddress(module, "testPluginRecord"))();
+    }
+};
+
+TEST_F(HostWindowTest, ListLengthIsTheEntryCount)
+{
+    EXPECT_EQ(request(IPC_GETLISTLENGTH), 0);
+    load(k_ThreeEntries);
+    EXPECT_EQ(request(IPC_GETLISTLENGTH), 3);
+    load("one-more.mp3\r\n");
+    EXPECT_EQ(request(IPC_GETLISTLENGTH), 4);
+}
+
+TEST_F(HostWindowTest, ExportWritesWinampM3uBesideTheExecutable)
+{
+    load(k_ThreeEntries);
+    request(IPC_WRITEPLAYLIST);
+    EXPECT_EQ(readBytes(exported), k_ThreeEntries);
+    playlistClear(&g_playlist);
+    request(IPC_WRITEPLAYLIST);
+    EXPECT_EQ(readBytes(exported), "#EXTM3U\r\n");
+}
+
+TEST_F(HostWindowTest, ClearEmptiesThePlaylistAndTheList)
+{
+    load(k_ThreeEntries);
+    request(IPC_DELETE);
+    EXPECT_EQ(request(IPC_GETLISTLENGTH), 0);
+    EXPECT_EQ(ListView_GetItemCount(GetDlgItem(window, 100)), 0);
+}
+
+TEST_F(HostWindowTest, EnqueueAppendsTheFileInFileOrder)
+{
+    load("first.mp3\r\n");
+    writeBytes(exported, k_ThreeEntries);
+    enqueue(exported.c_str(), (DWORD)exported.size() + 1);
+    ASSERT_EQ(g_playlist.count, 4u);
+    EXPECT_STREQ(g_playlist.entries[0].location, "first.mp3");
+    EXPECT_STREQ(g_playlist.entries[1].location, "C:\\music\\a.mp3");
+    EXPECT_STREQ(g_playlist.entries[2].location, "C:\\music\\no info.mp3");
+    EXPECT_STREQ(g_playlist.entries[3].location, "http://radio/x");
+    EXPECT_EQ(ListView_GetItemCount(GetDlgItem(window, 100)), 4);
+}
+
+TEST_F(HostWindowTest, EnqueueIgnoresOtherDataAndReadsNoFurtherThanCbData)
+{
+    writeBytes(exported, k_ThreeEntries);
+    enqueue(exported.c_str(), (DWORD)exported.size() + 1, 99);
+    EXPECT_EQ(g_playlist.count, 0u);
+    // One character short: the name is cut, and that file does not exist.
+    enqueue(exported.c_str(), (DWORD)exported.size());
+    EXPECT_EQ(g_playlist.count, 0u);
+}
+
+TEST_F(HostWindowTest, ListShowsPositionTitleAndMinutes)
+{
+    load(k_ThreeEntries);
+    const struct {
+        int row;
+        const char *position, *title, *length;
+    } rows[] = {{0, "1", "Artist, Title", "5:05"},
+                {1, "2", "C:\\music\\no info.mp3", ""},
+                {2, "3", "Stream", ""}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.row);
+        EXPECT_EQ(cell(r.row, 0), r.position);
+        EXPECT_EQ(cell(r.row, 1), r.title);
+        EXPECT_EQ(cell(r.row, 2), r.length);
+    }
+}
+
+TEST_F(HostWindowTest, LoadingWritesBothHandlesBeforeInitAndAddsAMenuEntry)
+{
+    ASSERT_EQ(loadTestPlugin(), 0);
+    TestPluginRecord *r = record();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->initCalls, 1);
+    EXPECT_EQ(r->parentAtInit, window);
+    EXPECT_EQ(r->instanceAtInit, r->ownModule);
+    EXPECT_EQ(g_plugins[0].module, r->ownModule);
+    char text[64] = "";
+    GetMenuStringA(GetMenu(window), IDM_PLUGIN_FIRST, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, TEST_PLUGIN_DESCRIPTION);
+}
+
+TEST_F(HostWindowTest, UnloadingCallsQuitThenFreesTheModule)
+{
+    ASSERT_EQ(loadTestPlugin(), 0);
+    // A reference of our own keeps the record readable after the host's FreeLibrary.
+    HMODULE pin = LoadLibraryA(k_TestPlugin);
+    TestPluginRecord *r = record();
+    unloadPlugins();
+    EXPECT_EQ(r->quitCalls, 1);
+    EXPECT_EQ(r->configCalls, 0);
+    EXPECT_EQ(g_pluginCount, 0);
+    EXPECT_EQ(GetMenuState(GetMenu(window), IDM_PLUGIN_FIRST, MF_BYCOMMAND), (UINT)-1);
+    FreeLibrary(pin);
+    EXPECT_EQ(GetModuleHandleA(k_TestPlugin), nullptr);
+}
+
+TEST_F(HostWindowTest, ModulesThatAreNoPluginAreRefusedAndUnloaded)
+{
+    const struct {
+        const char *path, *reason;
+    } cases[] = {{"no-such-plugin.dll", "cannot be loaded"},
+                 {"version.dll", "no winampGetGeneralPurposePlugin export"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        char error[300] = "";
+        HMODULE before = GetModuleHandleA(c.path);
+        EXPECT_EQ(loadPlugin(window, c.path, error, sizeof error), -1);
+        EXPECT_NE(strstr(error, c.reason), nullptr) << error;
+        EXPECT_EQ(GetModuleHandleA(c.path), before);
+    }
+    EXPECT_EQ(g_pluginCount, 0);
+}
+
+BOOL CALLBACK cancelIfDialog(HWND window, LPARAM)
+{
+    char name[16];
+    if (GetClassNameA(window, name, sizeof name) && strcmp(name, "#32770") == 0)
+        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+}
+
+void CALLBACK closeAnyDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    EnumThreadWindows(GetCurrentThreadId(), cancelIfDialog, 0);
+}
+
+TEST_F(HostWindowTest, ThePluginsMenuEntryCallsConfig)
+{
+    ASSERT_EQ(loadTestPlugin(), 0);
+    UINT_PTR timer = SetTimer(NULL, 0, 20, closeAnyDialog);
+    SendMessageA(window, WM_COMMAND, IDM_PLUGIN_FIRST, 0);
+    KillTimer(NULL, timer);
+    EXPECT_EQ(record()->configCalls, 1);
+    EXPECT_EQ(record()->presses, 0);
+}
+
+TEST_F(HostWindowTest, AutoSortPressesTheButtonAndTheRequestsRoundTrip)
+{
+    load(k_ThreeEntries);
+    ASSERT_EQ(loadTestPlugin(), 0);
+    AutoOptions options = {2, 0, NULL};
+    AutoResult result;
+    EXPECT_EQ(runAutoSort(0, &options, &result), 0);
+    EXPECT_EQ(result.dialogFound, 1);
+    EXPECT_EQ(result.pressesDone, 2);
+    EXPECT_EQ(result.messageBoxes, 0);
+    EXPECT_EQ(record()->configCalls, 1);
+    EXPECT_EQ(record()->presses, 2);
+    EXPECT_EQ(record()->lastCount, 3);
+    // Export, clear and reload leave the playlist as it was, byte for byte.
+    EXPECT_EQ(readBytes(exported), k_ThreeEntries);
+    request(IPC_WRITEPLAYLIST);
+    EXPECT_EQ(readBytes(exported), k_ThreeEntries);
+}
+
+TEST_F(HostWindowTest, AutoSortCatchesAndDismissesAMessageBox)
+{
+    ASSERT_EQ(loadTestPlugin(), 0);
+    AutoOptions options = {1, 0, NULL};
+    AutoResult result;
+    EXPECT_NE(runAutoSort(0, &options, &result), 0);
+    EXPECT_EQ(result.pressesDone, 1);
+    EXPECT_EQ(result.messageBoxes, 1);
+    EXPECT_STREQ(result.caption, "Error");
+    EXPECT_STREQ(result.text, TEST_PLUGIN_EMPTY_TEXT);
+    EXPECT_EQ(record()->configCalls, 1);
+}
+
+} // namespace

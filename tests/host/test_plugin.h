@@ -1,0 +1,23 @@
+// What the host's test plug-in saw of the host, for the tests to inspect.
+#ifndef TEST_PLUGIN_H
+#define TEST_PLUGIN_H
+
+#include <windows.h>
+
+#define TEST_PLUGIN_DESCRIPTION "Host test plug-in"
+#define TEST_PLUGIN_EMPTY_TEXT "The playlist is empty"
+
+struct TestPluginRecord {
+    HINSTANCE ownModule;     // from the load entry
+    HWND parentAtInit;       // the descriptor's handles as init found them
+    HINSTANCE instanceAtInit;
+    int initCalls;
+    int configCalls;
+    int quitCalls;
+    int presses;
+    int lastCount;           // the host's answer to the list length request
+};
+
+typedef TestPluginRecord *(*testPluginRecordProc)();
+
+#endif
