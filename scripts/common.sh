@@ -36,6 +36,14 @@ build_win32() {
         || { tail -60 "$BUILD/win32-build.log"; return 1; }
 }
 
+build_fuzz() {
+    CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD/fuzz" -DZEMRO_FUZZ=ON \
+        ${ZEMRO_FUZZ_SECONDS:+-DZEMRO_FUZZ_SECONDS=$ZEMRO_FUZZ_SECONDS} >"$BUILD/fuzz-configure.log" \
+        || { cat "$BUILD/fuzz-configure.log"; return 1; }
+    cmake --build "$BUILD/fuzz" -j "$JOBS" >"$BUILD/fuzz-build.log" 2>&1 \
+        || { tail -60 "$BUILD/fuzz-build.log"; return 1; }
+}
+
 # Must run with DISPLAY set (inside xvfb-run). Starts one persistent
 # wineserver for the prefix, so that each Wine process starts fast.
 start_wine() {

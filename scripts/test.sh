@@ -8,15 +8,22 @@ mkdir -p "$BUILD"
 install_missing || { echo "0 passed, 1 failed"; exit 1; }
 build_native || { echo "native build failed"; echo "0 passed, 1 failed"; exit 1; }
 build_win32 || { echo "win32 build failed"; echo "0 passed, 1 failed"; exit 1; }
+build_fuzz || { echo "fuzzer build failed"; echo "0 passed, 1 failed"; exit 1; }
 
 ctest --test-dir "$BUILD/native" -j "$JOBS" --output-on-failure 2>&1 | tee "$BUILD/native-tests.log"
+# The fuzzer runs for a bounded time beside the Wine suite.
+ctest --test-dir "$BUILD/fuzz" --output-on-failure -V >"$BUILD/fuzz-tests.log" 2>&1 &
+fuzzing=$!
 in_display bash -c "source '$ROOT/scripts/common.sh'; start_wine;
     ctest --test-dir '$BUILD/win32' -j 4 --output-on-failure --timeout 600; rc=\$?; stop_wine; exit \$rc" \
     2>&1 | tee "$BUILD/win32-tests.log"
 
+wait $fuzzing
+grep -E 'DONE|Done [0-9]+ runs|tests passed' "$BUILD/fuzz-tests.log"
+
 # ctest closes with "N% tests passed, F tests failed out of T".
 passed=0 failed=0
-for log in "$BUILD/native-tests.log" "$BUILD/win32-tests.log"; do
+for log in "$BUILD/native-tests.log" "$BUILD/win32-tests.log" "$BUILD/fuzz-tests.log"; do
     line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
     if [ -z "$line" ]; then
         echo "no test summary in $log"
