@@ -19,6 +19,11 @@
 // "after") and then one line per entry, fields separated by one TAB:
 //   <position from 1> <length in seconds, -1 unknown> <m:ss, empty if
 //   unknown> <title> <location>
+// With --auto-sort the host also prints, as they happen: "pressed <n>" after
+// each press has returned, "message box: <caption>: <text>" for each one
+// dismissed, "progress bar: enabled|disabled <position>/<maximum>" for each
+// bar in the dialog after the last press, "screenshot: <file>" and
+// "holding <ms> ms". Lines end in CR LF, as the C runtime writes text.
 // Exit status: 0 all went well; 1 a message box appeared or the dialog
 // could not be driven; 2 bad command line or unreadable playlist;
 // 3 a named plug-in failed to load or none is loaded for --auto-sort;
