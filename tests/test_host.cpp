@@ -11,6 +11,7 @@ winampGeneralPurposePlugin plugin = {GPPHDR_VER, "test", nullptr, nullptr, nullp
 static TestHost *current;
 static WNDPROC barProc;
 static HHOOK boxHook;
+static HWND lastBox;
 
 std::string readFileBytes(const std::string &path)
 {
@@ -69,7 +70,10 @@ static LRESULT CALLBACK boxWatcher(int code, WPARAM wParam, LPARAM lParam)
         HWND box = (HWND)wParam;
         char className[32], caption[128], text[512];
         GetClassNameA(box, className, sizeof className);
-        if (lstrcmpA(className, "#32770") == 0) {
+        // Another program's window on the same display can take the focus,
+        // and the box is then activated again.
+        if (lstrcmpA(className, "#32770") == 0 && box != lastBox) {
+            lastBox = box;
             GetWindowTextA(box, caption, sizeof caption);
             GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
             current->messageBoxes.push_back(std::string(caption) + ": " + text);
@@ -147,6 +151,7 @@ void runSort(TestHost *host)
     host->requests.clear();
     host->barMessages.clear();
     host->messageBoxes.clear();
+    lastBox = nullptr;
     boxHook = SetWindowsHookExA(WH_CBT, boxWatcher, nullptr, GetCurrentThreadId());
     sortPlaylistByLength(host->dialog);
     UnhookWindowsHookEx(boxHook);
