@@ -606,6 +606,13 @@ void checkDialogAsOpened(HWND dialog)
     EXPECT_EQ(style & dialogStyle, dialogStyle) << std::hex << style;
     EXPECT_EQ(style & (WS_CHILD | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u) << std::hex << style;
 
+    // DS_CENTER: centred in the work area, give or take the rounding.
+    RECT work, frame;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(dialog, &frame);
+    EXPECT_LE(abs((frame.left + frame.right) - (work.left + work.right)), 2) << describe(frame);
+    EXPECT_LE(abs((frame.top + frame.bottom) - (work.top + work.bottom)), 2) << describe(frame);
+
     RECT client;
     GetClientRect(dialog, &client);
     RECT wantedClient = inPixels(dialog, 0, 0, 268, 106);
@@ -672,6 +679,7 @@ struct UserAction {
 };
 
 std::string actionName(const ::testing::TestParamInfo<UserAction> &info) { return info.param.name; }
+void PrintTo(const UserAction &action, std::ostream *out) { *out << action.name; }
 
 class CloseTest : public DialogTest, public ::testing::WithParamInterface<UserAction> {};
 
@@ -775,6 +783,7 @@ struct FailedRun {
 };
 
 std::string failedRunName(const ::testing::TestParamInfo<FailedRun> &info) { return info.param.name; }
+void PrintTo(const FailedRun &run, std::ostream *out) { *out << run.name; }
 
 class FailedRunTest : public DialogTest, public ::testing::WithParamInterface<FailedRun> {};
 
