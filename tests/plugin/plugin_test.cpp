@@ -437,8 +437,9 @@ struct ControlLayout {
     const char *text; // nullptr: the explanation, checked on its own
     int x, y, width, height;
     DWORD style;
-    // Styles the live control may drop: a progress bar drawn with the
-    // system's theme paints its own edge and gives up WS_BORDER.
+    // Styles the live control may drop: a progress control may trade
+    // WS_BORDER for an edge of its own once created (Wine's does); the
+    // stored template is checked for the exact styles.
     DWORD mayDrop;
 };
 
