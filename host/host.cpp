@@ -163,14 +163,13 @@ static int loadAllPlugins(HWND window, const Options *o)
     return 0;
 }
 
-static int runWindow(HWND window)
+static int runMessageLoop()
 {
     MSG message;
     while (GetMessageA(&message, NULL, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    (void)window;
     return 0;
 }
 
@@ -199,7 +198,7 @@ static int runHost(const Options *o)
     } else if (status == 0 && o->printOnly) {
         printPlaylist("playlist");
     } else if (status == 0) {
-        status = runWindow(window);
+        status = runMessageLoop();
     }
     if (o->dump && !playlistWriteFile(&g_playlist, o->dump)) {
         fprintf(stderr, "zemro_host: cannot write %s\n", o->dump);
