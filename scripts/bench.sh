@@ -1,0 +1,13 @@
+#!/bin/bash
+# Prints the benchmark's table: the whole sort run at 1,000, 10,000 and
+# 100,000 entries under Wine against the floor of copying the same file.
+# Installs what is missing and builds the Windows side first.
+set -u -o pipefail
+source "$(dirname "$0")/common.sh"
+mkdir -p "$BUILD"
+
+install_missing || exit 1
+build_win32 || { echo "win32 build failed"; exit 1; }
+
+in_display bash -c "source '$ROOT/scripts/common.sh'; start_wine;
+    wine '$BUILD/win32/bench/zemro_bench.exe' </dev/null; rc=\$?; stop_wine; exit \$rc" 2>&1 | tr -d '\r'
