@@ -93,7 +93,7 @@ TEST_F(SortRun, EmptyPlaylistOnlyEnablesTheBar)
     EXPECT_EQ(host.requests[0].request, IPC_GETLISTLENGTH);
     EXPECT_TRUE(host.barMessages.empty());
     EXPECT_TRUE(host.messageBoxes.empty());
-    EXPECT_EQ(readFileBytes(host.playlistPath), "<missing>");
+    EXPECT_EQ(readFileBytes(host.playlistPath), "(missing)");
 }
 
 TEST_F(SortRun, TrailingEmptyLinesAreNotEntries)
@@ -208,7 +208,7 @@ TEST(SortRunFailure, LeavesThePlaylistAsItWas)
         EXPECT_EQ(host.messageBoxes, std::vector<std::string>{std::string("Error: ") + c.message}) << c.name;
         ASSERT_EQ(host.requests.size(), 2u) << c.name;
         EXPECT_EQ(host.requests[1].request, IPC_WRITEPLAYLIST) << c.name;
-        EXPECT_EQ(readFileBytes(host.playlistPath), c.exports ? c.exported : "<missing>") << c.name;
+        EXPECT_EQ(readFileBytes(host.playlistPath), c.exports ? c.exported : "(missing)") << c.name;
         EXPECT_TRUE(IsWindowEnabled(host.bar)) << c.name;
         closeTestHost(&host);
     }
@@ -275,10 +275,7 @@ namespace {
 // A 256 KiB file system mounted beside the test program before the tests run.
 static std::string tinyDisk()
 {
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    *strrchr(path, '\\') = '\0';
-    return std::string(path) + "\\tiny-disk";
+    return besideExecutable("tiny-disk");
 }
 
 // Once the run has opened the file for writing, and before its first buffer

@@ -13,27 +13,6 @@ static WNDPROC barProc;
 static HHOOK boxHook;
 static HWND lastBox;
 
-std::string readFileBytes(const std::string &path)
-{
-    std::string bytes;
-    FILE *file = fopen(path.c_str(), "rb");
-    if (!file)
-        return "<missing>";
-    char chunk[65536];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    fclose(file);
-    return bytes;
-}
-
-void writeFileBytes(const std::string &path, const std::string &bytes)
-{
-    FILE *file = fopen(path.c_str(), "wb");
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
-}
-
 static LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_WA_IPC && current) {
@@ -83,14 +62,6 @@ static LRESULT CALLBACK boxWatcher(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(boxHook, code, wParam, lParam);
 }
 
-static std::string exeFolder()
-{
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    *strrchr(path, '\\') = '\0';
-    return path;
-}
-
 static std::string newFolder(size_t folderChars, const char *base)
 {
     static int made;
@@ -113,7 +84,7 @@ void openTestHost(TestHost *host, size_t folderChars, const char *base)
     host->folder = newFolder(folderChars, base);
     host->playlistPath = host->folder + "\\winamp.m3u";
     std::string module = host->folder + "\\m.dll";
-    CopyFileA((exeFolder() + "\\test_module.dll").c_str(), module.c_str(), FALSE);
+    CopyFileA(besideExecutable("test_module.dll").c_str(), module.c_str(), FALSE);
     host->module = LoadLibraryA(module.c_str());
 
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "test_files.h"
+
 struct HostRequest {
     UINT message;
     LPARAM request;    // the IPC number, for WM_WA_IPC
@@ -56,7 +58,5 @@ void closeTestHost(TestHost *host);
 // every message box it shows.
 void runSort(TestHost *host);
 
-std::string readFileBytes(const std::string &path);
-void writeFileBytes(const std::string &path, const std::string &bytes);
 
 #endif

@@ -4,6 +4,8 @@
 // of the sort, against expectations this file computes for itself.
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #include <windows.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -17,36 +19,6 @@
 #include "test_plugin.h"
 
 namespace {
-
-std::string besideExecutable(const char *name)
-{
-    char path[MAX_PATH];
-    GetModuleFileNameA(NULL, path, MAX_PATH);
-    *strrchr(path, '\\') = '\0';
-    return std::string(path) + "\\" + name;
-}
-
-std::string readBytes(const std::string &path)
-{
-    std::string bytes;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f)
-        return "(missing)";
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    fclose(f);
-    return bytes;
-}
-
-void writeBytes(const std::string &path, const std::string &bytes)
-{
-    FILE *f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
-}
 
 // Fixtures are written with LF for reading; on disk they get CR LF like the host's own files.
 std::string crlf(const std::string &text)
@@ -169,7 +141,7 @@ const char k_ThreeEntriesPrinted[] = "3 entries\r\n"
 
 TEST_F(HostExeTest, PrintOnlyListsEveryEntryInTheDocumentedForm)
 {
-    writeBytes(at("in.m3u"), crlf(k_ThreeEntries));
+    ASSERT_TRUE(writeFileBytes(at("in.m3u"), crlf(k_ThreeEntries)));
     HostRun r = run("--print-only in.m3u");
     EXPECT_EQ(r.status, 0u);
     EXPECT_EQ(r.output, std::string("playlist: ") + k_ThreeEntriesPrinted);
@@ -177,10 +149,10 @@ TEST_F(HostExeTest, PrintOnlyListsEveryEntryInTheDocumentedForm)
 
 TEST_F(HostExeTest, DumpWritesThePlaylistInTheExportForm)
 {
-    writeBytes(at("in.m3u"), k_ThreeEntries); // LF alone reads the same
+    ASSERT_TRUE(writeFileBytes(at("in.m3u"), k_ThreeEntries)); // LF alone reads the same
     HostRun r = run("--print-only --dump out.m3u in.m3u");
     EXPECT_EQ(r.status, 0u);
-    EXPECT_EQ(readBytes(at("out.m3u")), crlf(k_ThreeEntries));
+    EXPECT_EQ(readFileBytes(at("out.m3u")), crlf(k_ThreeEntries));
 }
 
 TEST_F(HostExeTest, WithoutAPlaylistItStartsWithTheBundledSampleIfThere)
@@ -200,7 +172,7 @@ TEST_F(HostExeTest, WithoutAPlaylistItStartsWithTheBundledSampleIfThere)
 
 TEST_F(HostExeTest, TheBundledSampleHoldsUnknownAndEqualLengths)
 {
-    std::string sample = readBytes(besideExecutable("sample.m3u"));
+    std::string sample = readFileBytes(besideExecutable("sample.m3u"));
     EXPECT_NE(sample.find("#EXTINF:-1,"), std::string::npos);
     std::set<int> seen;
     bool repeated = false, locationWithoutInfo = false, previousWasInfo = false;
@@ -245,7 +217,7 @@ TEST_F(HostExeTest, ThePluginsFolderContributesItsGenDllsOnly)
 {
     installInPluginsFolder("gen_hosttest.dll", "gen_hosttest.dll");
     installInPluginsFolder("gen_hosttest.dll", "other.dll");
-    writeBytes(at("Plugins\\gen_broken.dll"), "not a module");
+    ASSERT_TRUE(writeFileBytes(at("Plugins\\gen_broken.dll"), "not a module"));
     HostRun r = run("--print-only");
     EXPECT_EQ(r.status, 0u);
     EXPECT_NE(r.output.find("plug-in 1: " TEST_PLUGIN_DESCRIPTION "\r\n"), std::string::npos) << r.output;
@@ -257,18 +229,18 @@ TEST_F(HostExeTest, ThePluginsFolderContributesItsGenDllsOnly)
 TEST_F(HostExeTest, AutoSortDrivesTheDialogAndPrintsBeforeAndAfter)
 {
     copyIn("gen_hosttest.dll", "gen_hosttest.dll");
-    writeBytes(at("in.m3u"), crlf(k_ThreeEntries));
+    ASSERT_TRUE(writeFileBytes(at("in.m3u"), crlf(k_ThreeEntries)));
     HostRun r = run("--plugin gen_hosttest.dll --print-before --auto-sort --dump out.m3u in.m3u");
     EXPECT_EQ(r.status, 0u);
     EXPECT_EQ(r.output, std::string("plug-in 1: " TEST_PLUGIN_DESCRIPTION "\r\nbefore: ") + k_ThreeEntriesPrinted +
                             "pressed 1\r\nafter: " + k_ThreeEntriesPrinted);
-    EXPECT_EQ(readBytes(at("out.m3u")), crlf(k_ThreeEntries));
+    EXPECT_EQ(readFileBytes(at("out.m3u")), crlf(k_ThreeEntries));
 }
 
 TEST_F(HostExeTest, AutoSortFailsWhenAMessageBoxAppears)
 {
     copyIn("gen_hosttest.dll", "gen_hosttest.dll");
-    writeBytes(at("empty.m3u"), "");
+    ASSERT_TRUE(writeFileBytes(at("empty.m3u"), ""));
     HostRun r = run("--plugin gen_hosttest.dll --auto-sort --presses 2 empty.m3u");
     EXPECT_EQ(r.status, 1u);
     EXPECT_EQ(r.output, "plug-in 1: " TEST_PLUGIN_DESCRIPTION "\r\n"
@@ -280,10 +252,10 @@ TEST_F(HostExeTest, AutoSortFailsWhenAMessageBoxAppears)
 TEST_F(HostExeTest, TheScreenshotIsABitmapOfTheDesktop)
 {
     copyIn("gen_hosttest.dll", "gen_hosttest.dll");
-    writeBytes(at("in.m3u"), crlf(k_ThreeEntries));
+    ASSERT_TRUE(writeFileBytes(at("in.m3u"), crlf(k_ThreeEntries)));
     HostRun r = run("--plugin gen_hosttest.dll --auto-sort --screenshot shot.bmp in.m3u");
     EXPECT_EQ(r.status, 0u) << r.output;
-    std::string bmp = readBytes(at("shot.bmp"));
+    std::string bmp = readFileBytes(at("shot.bmp"));
     ASSERT_GT(bmp.size(), 54u);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     int32_t width, height;
@@ -365,7 +337,7 @@ protected:
     void expectSorted(const std::string &input, int presses)
     {
         size_t count = blocksOf(input).size();
-        writeBytes(at("in.m3u"), crlf(input));
+        ASSERT_TRUE(writeFileBytes(at("in.m3u"), crlf(input)));
         HostRun r = run("--auto-sort --presses " + std::to_string(presses) + " --dump out.m3u in.m3u");
         EXPECT_EQ(r.status, 0u) << r.output;
         EXPECT_EQ(r.output.find("message box"), std::string::npos) << r.output;
@@ -374,7 +346,7 @@ protected:
         std::string bar = count ? "progress bar: enabled " + full + "/" + full : "progress bar: enabled 0/";
         EXPECT_NE(r.output.find(bar), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("after: " + std::to_string(count) + " entries\r\n"), std::string::npos);
-        EXPECT_EQ(readBytes(at("out.m3u")), crlf(sortedByLength(input)));
+        EXPECT_EQ(readFileBytes(at("out.m3u")), crlf(sortedByLength(input)));
     }
 };
 
@@ -393,7 +365,7 @@ TEST_F(HostSortTest, SortsByLengthUnknownFirstTiesInOrderEntriesKeptWhole)
         {"all equal", "#EXTM3U\n#EXTINF:60,A\na\n#EXTINF:60,B\nb\nc\n#EXTINF:60,D\nd\n"},
         {"unknown only", "#EXTM3U\nz.mp3\n#EXTINF:-1,Y\ny.mp3\nx.mp3\n"},
         {"one entry", "#EXTM3U\n#EXTINF:42,Only\nonly.mp3\n"},
-        {"the bundled sample", readBytes(besideExecutable("sample.m3u"))},
+        {"the bundled sample", readFileBytes(besideExecutable("sample.m3u"))},
         {"several hundred generated", generated(400)},
     };
     for (const auto &c : cases) {

@@ -1,6 +1,8 @@
 // The stand-in host's own reading and writing of extended M3U files.
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -37,28 +39,6 @@ std::string tempPath(const char *name)
 #endif
 }
 
-void writeBytes(const std::string &path, const std::string &bytes)
-{
-    FILE *f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
-}
-
-std::string readBytes(const std::string &path)
-{
-    std::string bytes;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f)
-        return "(missing)";
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    fclose(f);
-    return bytes;
-}
-
 class HostPlaylistTest : public ::testing::Test {
 protected:
     HostPlaylist list = {};
@@ -74,7 +54,7 @@ protected:
 
     void load(const std::string &bytes)
     {
-        writeBytes(path, bytes);
+        ASSERT_TRUE(writeFileBytes(path, bytes));
         ASSERT_TRUE(playlistAppendFile(&list, path.c_str()));
     }
 
@@ -176,7 +156,7 @@ TEST_F(HostPlaylistTest, WritesHeaderInfoLinesOnlyWhereLoadedAndLocations)
     for (const HostEntry &e : entries)
         ASSERT_TRUE(playlistAppend(&list, &e));
     ASSERT_TRUE(playlistWriteFile(&list, outPath.c_str()));
-    EXPECT_EQ(readBytes(outPath), "#EXTM3U" EOL "#EXTINF:305,Artist, with, commas" EOL "C:\\a, b.mp3" EOL
+    EXPECT_EQ(readFileBytes(outPath), "#EXTM3U" EOL "#EXTINF:305,Artist, with, commas" EOL "C:\\a, b.mp3" EOL
                                   "plain.mp3" EOL "#EXTINF:-1,Stream" EOL "http://radio/x" EOL
                                   "#EXTINF:0," EOL "empty-title.mp3" EOL);
 }
@@ -184,7 +164,7 @@ TEST_F(HostPlaylistTest, WritesHeaderInfoLinesOnlyWhereLoadedAndLocations)
 TEST_F(HostPlaylistTest, AnEmptyPlaylistIsWrittenAsItsHeader)
 {
     ASSERT_TRUE(playlistWriteFile(&list, outPath.c_str()));
-    EXPECT_EQ(readBytes(outPath), "#EXTM3U" EOL);
+    EXPECT_EQ(readFileBytes(outPath), "#EXTM3U" EOL);
 }
 
 TEST_F(HostPlaylistTest, WrittenFilesReadBackToTheSameBytes)
@@ -201,7 +181,7 @@ TEST_F(HostPlaylistTest, WrittenFilesReadBackToTheSameBytes)
         playlistClear(&list);
         load(text);
         ASSERT_TRUE(playlistWriteFile(&list, outPath.c_str()));
-        EXPECT_EQ(readBytes(outPath), text);
+        EXPECT_EQ(readFileBytes(outPath), text);
     }
 }
 

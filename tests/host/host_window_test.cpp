@@ -4,6 +4,8 @@
 // CTest resource lock.
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -18,36 +20,6 @@
 namespace {
 
 const char k_TestPlugin[] = "gen_hosttest.dll";
-
-std::string besideExecutable(const char *name)
-{
-    char path[MAX_PATH];
-    GetModuleFileNameA(NULL, path, MAX_PATH);
-    *strrchr(path, '\\') = '\0';
-    return std::string(path) + "\\" + name;
-}
-
-std::string readBytes(const std::string &path)
-{
-    std::string bytes;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f)
-        return "(missing)";
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    fclose(f);
-    return bytes;
-}
-
-void writeBytes(const std::string &path, const std::string &bytes)
-{
-    FILE *f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
-}
 
 const char k_ThreeEntries[] = "#EXTM3U\r\n#EXTINF:305,Artist, Title\r\nC:\\music\\a.mp3\r\n"
                               "C:\\music\\no info.mp3\r\n#EXTINF:-1,Stream\r\nhttp://radio/x\r\n";
@@ -78,7 +50,7 @@ protected:
 
     void load(const char *text)
     {
-        writeBytes(input, text);
+        ASSERT_TRUE(writeFileBytes(input, text));
         ASSERT_TRUE(playlistAppendFile(&g_playlist, input.c_str()));
         refreshHostList(window);
     }
@@ -131,10 +103,10 @@ TEST_F(HostWindowTest, ExportWritesWinampM3uBesideTheExecutable)
 {
     load(k_ThreeEntries);
     request(IPC_WRITEPLAYLIST);
-    EXPECT_EQ(readBytes(exported), k_ThreeEntries);
+    EXPECT_EQ(readFileBytes(exported), k_ThreeEntries);
     playlistClear(&g_playlist);
     request(IPC_WRITEPLAYLIST);
-    EXPECT_EQ(readBytes(exported), "#EXTM3U\r\n");
+    EXPECT_EQ(readFileBytes(exported), "#EXTM3U\r\n");
 }
 
 TEST_F(HostWindowTest, ClearEmptiesThePlaylistAndTheList)
@@ -148,7 +120,7 @@ TEST_F(HostWindowTest, ClearEmptiesThePlaylistAndTheList)
 TEST_F(HostWindowTest, EnqueueAppendsTheFileInFileOrder)
 {
     load("first.mp3\r\n");
-    writeBytes(exported, k_ThreeEntries);
+    ASSERT_TRUE(writeFileBytes(exported, k_ThreeEntries));
     enqueue(exported.c_str(), (DWORD)exported.size() + 1);
     ASSERT_EQ(g_playlist.count, 4u);
     EXPECT_STREQ(g_playlist.entries[0].location, "first.mp3");
@@ -160,7 +132,7 @@ TEST_F(HostWindowTest, EnqueueAppendsTheFileInFileOrder)
 
 TEST_F(HostWindowTest, EnqueueIgnoresOtherDataAndReadsNoFurtherThanCbData)
 {
-    writeBytes(exported, k_ThreeEntries);
+    ASSERT_TRUE(writeFileBytes(exported, k_ThreeEntries));
     enqueue(exported.c_str(), (DWORD)exported.size() + 1, 99);
     EXPECT_EQ(g_playlist.count, 0u);
     // One character short: the name is cut, and that file does not exist.
@@ -268,9 +240,9 @@ TEST_F(HostWindowTest, AutoSortPressesTheButtonAndTheRequestsRoundTrip)
     EXPECT_EQ(record()->presses, 2);
     EXPECT_EQ(record()->lastCount, 3);
     // Export, clear and reload leave the playlist as it was, byte for byte.
-    EXPECT_EQ(readBytes(exported), k_ThreeEntries);
+    EXPECT_EQ(readFileBytes(exported), k_ThreeEntries);
     request(IPC_WRITEPLAYLIST);
-    EXPECT_EQ(readBytes(exported), k_ThreeEntries);
+    EXPECT_EQ(readFileBytes(exported), k_ThreeEntries);
 }
 
 TEST_F(HostWindowTest, AutoSortCatchesAndDismissesAMessageBox)
