@@ -38,28 +38,34 @@ int32_t parseLength(const char *text)
     return (int32_t)value;
 }
 
-// One line into the buffer, trimmed. A line the buffer cannot hold whole
-// (1023 characters or more before its line end) would be read in pieces,
-// each taken for a line of its own, so it is refused instead.
-static ReadResult readLine(FILE *file, char line[LINE_CHARS])
+// One line into the buffer, trimmed; *length gets the trimmed length. A line
+// the buffer cannot hold whole (1023 characters or more before its line end)
+// would be read in pieces, each taken for a line of its own, so it is
+// refused instead.
+static ReadResult readLine(FILE *file, char line[LINE_CHARS], size_t *length)
 {
     if (!fgets(line, LINE_CHARS, file))
         return READ_END_OF_FILE;
-    size_t length = strlen(line);
-    if (length == LINE_CHARS - 1 && line[length - 1] != '\n') {
+    // One pass finds the cut and, for all but a line with a CR in it, the
+    // length that fgets read: an LF is always the last character it reads.
+    size_t cut = 0;
+    while (line[cut] != '\0' && line[cut] != '\r' && line[cut] != '\n')
+        ++cut;
+    size_t read = line[cut] == '\n' ? cut + 1 : cut + strlen(line + cut);
+    if (read == LINE_CHARS - 1 && line[read - 1] != '\n') {
         // A CR LF end split by the buffer still leaves the line whole.
         int c = getc(file);
-        bool whole = line[length - 1] == '\r' && (c == '\n' || c == EOF);
+        bool whole = line[read - 1] == '\r' && (c == '\n' || c == EOF);
         if (!whole)
             return READ_TOO_LONG;
     }
-    trimLineEnd(line);
+    line[cut] = '\0';
+    *length = cut;
     return READ_OK;
 }
 
-static void copyBounded(char *to, const char *from, size_t capacity)
+static void copyBounded(char *to, const char *from, size_t length, size_t capacity)
 {
-    size_t length = strlen(from);
     if (length > capacity - 1)
         length = capacity - 1;
     memcpy(to, from, length);
@@ -70,24 +76,25 @@ ReadResult skipPlaylistHeader(FILE *file, char line[LINE_CHARS])
 {
     // Whatever the first line holds, even nothing, it is not an entry; but
     // the rest of an overlong one would be taken for an entry.
-    return readLine(file, line) == READ_TOO_LONG ? READ_TOO_LONG : READ_OK;
+    size_t length;
+    return readLine(file, line, &length) == READ_TOO_LONG ? READ_TOO_LONG : READ_OK;
 }
 
 ReadResult readPlaylistEntry(FILE *file, char line[LINE_CHARS], PlaylistItem *item)
 {
-    ReadResult result = readLine(file, line);
+    size_t length;
+    ReadResult result = readLine(file, line, &length);
     if (result != READ_OK)
         return result;
 
     item->length = UNKNOWN_LENGTH;
     item->title[0] = '\0';
     item->hasInfoLine = 0;
-    if (strncmp(line, INFO_TAG, INFO_TAG_CHARS) == 0) {
-        size_t length = strlen(line);
-        char *comma = strchr(line + INFO_TAG_CHARS, ',');
+    if (length >= INFO_TAG_CHARS && memcmp(line, INFO_TAG, INFO_TAG_CHARS) == 0) {
+        char *comma = (char *)memchr(line + INFO_TAG_CHARS, ',', length - INFO_TAG_CHARS);
         if (comma) {
             *comma = '\0';
-            copyBounded(item->title, comma + 1, TITLE_CHARS);
+            copyBounded(item->title, comma + 1, (size_t)(line + length - (comma + 1)), TITLE_CHARS);
         }
         // The number starts one past the tag, whatever separates them; with
         // the comma right after the tag it is read from the title's text.
@@ -95,14 +102,14 @@ ReadResult readPlaylistEntry(FILE *file, char line[LINE_CHARS], PlaylistItem *it
         item->hasInfoLine = 1;
 
         // The next line is the location, whatever it holds.
-        result = readLine(file, line);
+        result = readLine(file, line, &length);
         if (result != READ_OK)
             return result;
     }
 
-    if (strlen(line) >= PATH_CHARS)
+    if (length >= PATH_CHARS)
         return READ_TOO_LONG;
-    copyBounded(item->fileName, line, PATH_CHARS);
+    memcpy(item->fileName, line, length + 1);
     return READ_OK;
 }
 
@@ -116,11 +123,13 @@ bool onlyEmptyLinesLeft(FILE *file, char line[LINE_CHARS])
     return true;
 }
 
+// At most capacity - 1 characters of from, as the record holds them.
 static char *appendText(char *to, const char *from, size_t capacity)
 {
-    for (size_t i = 0; i < capacity - 1 && from[i]; ++i)
-        *to++ = from[i];
-    return to;
+    const char *end = (const char *)memchr(from, '\0', capacity - 1);
+    size_t length = end ? (size_t)(end - from) : capacity - 1;
+    memcpy(to, from, length);
+    return to + length;
 }
 
 static char *appendNumber(char *to, int32_t value)

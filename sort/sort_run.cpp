@@ -11,11 +11,6 @@
 
 HWND progressBar;
 
-void stepProgress()
-{
-    SendMessageA(progressBar, PBM_STEPIT, 0, 0);
-}
-
 // Every message to a visible bar is a repaint. Small playlists step the bar
 // once per item; larger ones move it about 512 times over the whole run, and
 // not more often than the eye can follow, but always to the exact position
@@ -23,33 +18,52 @@ void stepProgress()
 static const uint32_t STEP_BY_STEP_ITEMS = 170;
 static const DWORD MIN_UPDATE_MS = 20;
 
+static DWORD lastUpdate; // when the run last moved the bar
+
+static bool updateDue()
+{
+    if (itemCount <= STEP_BY_STEP_ITEMS)
+        return true;
+    DWORD now = GetTickCount();
+    if (now - lastUpdate < MIN_UPDATE_MS)
+        return false;
+    lastUpdate = now;
+    return true;
+}
+
+static void setPosition(uint32_t position)
+{
+    lastUpdate = GetTickCount();
+    SendMessageA(progressBar, PBM_SETPOS, position, 0);
+}
+
+// The sort's ticks obey the same clock; the position after the sort is set
+// exactly all the same.
+void stepProgress()
+{
+    if (updateDue())
+        SendMessageA(progressBar, PBM_STEPIT, 0, 0);
+}
+
 struct PhaseProgress {
     uint32_t start;       // bar position when the phase began
     uint32_t granularity; // items per bar update
-    DWORD lastUpdate;
 };
 
 static void startPhase(PhaseProgress *phase, uint32_t start)
 {
     phase->start = start;
     phase->granularity = itemCount <= STEP_BY_STEP_ITEMS ? 1 : (uint32_t)((3ull * itemCount + 511) / 512);
-    phase->lastUpdate = GetTickCount();
 }
 
-static void itemDone(PhaseProgress *phase, uint32_t done)
+static void itemDone(const PhaseProgress *phase, uint32_t done)
 {
-    if (phase->granularity == 1) {
+    if (phase->granularity == 1)
         SendMessageA(progressBar, PBM_STEPIT, 0, 0);
-        return;
-    }
-    bool last = done == itemCount;
-    if (!last && done % phase->granularity != 0)
-        return;
-    DWORD now = GetTickCount();
-    if (!last && now - phase->lastUpdate < MIN_UPDATE_MS)
-        return;
-    phase->lastUpdate = now;
-    SendMessageA(progressBar, PBM_SETPOS, phase->start + done, 0);
+    else if (done == itemCount)
+        setPosition(phase->start + done);
+    else if (done % phase->granularity == 0 && updateDue())
+        SendMessageA(progressBar, PBM_SETPOS, phase->start + done, 0);
 }
 
 static void setProgressRange()
@@ -60,6 +74,7 @@ static void setProgressRange()
     else
         SendMessageA(progressBar, PBM_SETRANGE32, 0, (LPARAM)(maximum > INT32_MAX ? INT32_MAX : maximum));
     SendMessageA(progressBar, PBM_SETSTEP, 1, 0);
+    lastUpdate = GetTickCount();
 }
 
 static PlaylistItem *allocateItems(uint32_t count)
@@ -144,7 +159,7 @@ static const char *sortFile(const char *path, PlaylistItem *items)
         return failure;
     compareCount = 0;
     sortByLength(items, itemCount);
-    SendMessageA(progressBar, PBM_SETPOS, 2 * itemCount, 0);
+    setPosition(2 * itemCount);
     return writeItems(path, items);
 }
 
