@@ -4,15 +4,15 @@
 
 static const char INFO_TAG[] = "#EXTINF";
 static const size_t INFO_TAG_CHARS = sizeof(INFO_TAG) - 1;
+static const char CTRL_Z = 0x1A;
 
-void trimLineEnd(char *line)
+size_t trimLineEnd(char *line)
 {
-    for (char *p = line; *p; ++p) {
-        if (*p == '\r' || *p == '\n') {
-            *p = '\0';
-            return;
-        }
-    }
+    char *p = line;
+    while (*p != '\0' && *p != '\r' && *p != '\n')
+        ++p;
+    *p = '\0';
+    return (size_t)(p - line);
 }
 
 int32_t parseLength(const char *text)
@@ -38,29 +38,66 @@ int32_t parseLength(const char *text)
     return (int32_t)value;
 }
 
-// One line into the buffer, trimmed; *length gets the trimmed length. A line
-// the buffer cannot hold whole (1023 characters or more before its line end)
-// would be read in pieces, each taken for a line of its own, so it is
-// refused instead.
-static ReadResult readLine(FILE *file, char line[LINE_CHARS], size_t *length)
+void startReading(PlaylistReader *reader, FILE *file)
 {
-    if (!fgets(line, LINE_CHARS, file))
-        return READ_END_OF_FILE;
-    // One pass finds the cut and, for all but a line with a CR in it, the
-    // length that fgets read: an LF is always the last character it reads.
-    size_t cut = 0;
-    while (line[cut] != '\0' && line[cut] != '\r' && line[cut] != '\n')
-        ++cut;
-    size_t read = line[cut] == '\n' ? cut + 1 : cut + strlen(line + cut);
-    if (read == LINE_CHARS - 1 && line[read - 1] != '\n') {
-        // A CR LF end split by the buffer still leaves the line whole.
-        int c = getc(file);
-        bool whole = line[read - 1] == '\r' && (c == '\n' || c == EOF);
-        if (!whole)
-            return READ_TOO_LONG;
+    reader->file = file;
+    reader->at = 0;
+    reader->end = 0;
+    reader->lastChunk = false;
+}
+
+// The next chunk of the file, up to a Ctrl-Z byte, which ends the file as
+// the runtime's text mode has it end. False when nothing is left.
+static bool readChunk(PlaylistReader *reader)
+{
+    if (reader->lastChunk)
+        return false;
+    reader->at = 0;
+    reader->end = fread(reader->chunk, 1, READ_CHUNK_CHARS, reader->file);
+    const char *stop = (const char *)memchr(reader->chunk, CTRL_Z, reader->end);
+    if (stop) {
+        reader->end = (size_t)(stop - reader->chunk);
+        reader->lastChunk = true;
+    } else if (reader->end < READ_CHUNK_CHARS) {
+        reader->lastChunk = true;
     }
-    line[cut] = '\0';
-    *length = cut;
+    return reader->end > 0;
+}
+
+// The next line into reader->line, trimmed; *length gets what is left of
+// it. A CR LF pair ends a line as an LF alone does. A line the line buffer
+// cannot hold whole (1023 characters or more before its line end) would
+// come in pieces, each taken for a line of its own, so it is refused.
+static ReadResult readLine(PlaylistReader *reader, size_t *length)
+{
+    size_t taken = 0; // characters of the line so far, its LF not counted
+    bool ended = false;
+    char last = '\0';
+    while (taken < LINE_CHARS && (reader->at < reader->end || readChunk(reader))) {
+        const char *start = reader->chunk + reader->at;
+        size_t available = reader->end - reader->at;
+        const char *lineFeed = (const char *)memchr(start, '\n', available);
+        size_t piece = lineFeed ? (size_t)(lineFeed - start) : available;
+        if (piece > 0) {
+            size_t room = LINE_CHARS - 1 - taken;
+            memcpy(reader->line + taken, start, piece < room ? piece : room);
+            last = start[piece - 1];
+        }
+        taken += piece;
+        reader->at += piece;
+        if (lineFeed) {
+            ++reader->at;
+            ended = true;
+            break;
+        }
+    }
+    if (!ended && taken == 0)
+        return READ_END_OF_FILE;
+    size_t characters = ended && last == '\r' ? taken - 1 : taken;
+    if (characters >= LINE_CHARS - 1)
+        return READ_TOO_LONG;
+    reader->line[taken] = '\0';
+    *length = trimLineEnd(reader->line);
     return READ_OK;
 }
 
@@ -72,18 +109,19 @@ static void copyBounded(char *to, const char *from, size_t length, size_t capaci
     to[length] = '\0';
 }
 
-ReadResult skipPlaylistHeader(FILE *file, char line[LINE_CHARS])
+ReadResult skipPlaylistHeader(PlaylistReader *reader)
 {
     // Whatever the first line holds, even nothing, it is not an entry; but
     // the rest of an overlong one would be taken for an entry.
     size_t length;
-    return readLine(file, line, &length) == READ_TOO_LONG ? READ_TOO_LONG : READ_OK;
+    return readLine(reader, &length) == READ_TOO_LONG ? READ_TOO_LONG : READ_OK;
 }
 
-ReadResult readPlaylistEntry(FILE *file, char line[LINE_CHARS], PlaylistItem *item)
+ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item)
 {
+    char *line = reader->line;
     size_t length;
-    ReadResult result = readLine(file, line, &length);
+    ReadResult result = readLine(reader, &length);
     if (result != READ_OK)
         return result;
 
@@ -102,7 +140,7 @@ ReadResult readPlaylistEntry(FILE *file, char line[LINE_CHARS], PlaylistItem *it
         item->hasInfoLine = 1;
 
         // The next line is the location, whatever it holds.
-        result = readLine(file, line, &length);
+        result = readLine(reader, &length);
         if (result != READ_OK)
             return result;
     }
@@ -113,14 +151,16 @@ ReadResult readPlaylistEntry(FILE *file, char line[LINE_CHARS], PlaylistItem *it
     return READ_OK;
 }
 
-bool onlyEmptyLinesLeft(FILE *file, char line[LINE_CHARS])
+bool onlyEmptyLinesLeft(PlaylistReader *reader)
 {
-    while (fgets(line, LINE_CHARS, file)) {
-        trimLineEnd(line);
-        if (line[0] != '\0')
+    size_t length;
+    for (;;) {
+        ReadResult result = readLine(reader, &length);
+        if (result == READ_END_OF_FILE)
+            return true;
+        if (result == READ_TOO_LONG || length > 0)
             return false;
     }
-    return true;
 }
 
 // At most capacity - 1 characters of from, as the record holds them.
@@ -148,26 +188,36 @@ static char *appendNumber(char *to, int32_t value)
     return to;
 }
 
+// Lines end in CR LF, written out as such: the file is written in binary
+// mode, because the runtime's text mode converts every LF one character at
+// a time and so costs more than all the rest of the writing.
+static char *appendLineEnd(char *to)
+{
+    *to++ = '\r';
+    *to++ = '\n';
+    return to;
+}
+
 bool writePlaylistHeader(FILE *file)
 {
-    return fputs("#EXTM3U\n", file) >= 0;
+    return fputs("#EXTM3U\r\n", file) >= 0;
 }
 
 bool writePlaylistItem(FILE *file, const PlaylistItem *item)
 {
-    // Both lines go out in one write: "#EXTINF:" + 11 digits and sign + ","
-    // + title + LF + location + LF.
-    char text[8 + 11 + 1 + TITLE_CHARS + PATH_CHARS + 1];
+    // Both lines go out in one write: "#EXTINF:", sign and 10 digits, ",",
+    // the title and a line end, then the location and a line end.
+    char text[8 + 11 + 1 + (TITLE_CHARS - 1) + 2 + (PATH_CHARS - 1) + 2];
     char *end = text;
     if (item->hasInfoLine) {
         end = appendText(end, "#EXTINF:", 9);
         end = appendNumber(end, item->length);
         *end++ = ',';
         end = appendText(end, item->title, TITLE_CHARS);
-        *end++ = '\n';
+        end = appendLineEnd(end);
     }
     end = appendText(end, item->fileName, PATH_CHARS);
-    *end++ = '\n';
+    end = appendLineEnd(end);
     size_t size = (size_t)(end - text);
     return fwrite(text, 1, size, file) == size;
 }

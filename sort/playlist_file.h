@@ -11,21 +11,41 @@ enum ReadResult {
     READ_TOO_LONG,    // a line the item cannot hold whole
 };
 
-// Cuts the line at its first CR or LF, whichever comes first.
-void trimLineEnd(char *line);
+// Cuts the line at its first CR or LF, whichever comes first; returns the
+// length left.
+size_t trimLineEnd(char *line);
 
 // Leading white space, an optional sign, then decimal digits; a value out of
 // the 32-bit range saturates. No digits give 0.
 int32_t parseLength(const char *text);
 
-// Reads and discards the header line, whatever it holds, even none.
-ReadResult skipPlaylistHeader(FILE *file, char line[LINE_CHARS]);
+#ifndef READ_CHUNK_CHARS
+#define READ_CHUNK_CHARS 16384
+#endif
 
-ReadResult readPlaylistEntry(FILE *file, char line[LINE_CHARS], PlaylistItem *item);
+// Reads a playlist file opened in binary mode the way the runtime's text
+// mode would present it (CR LF as LF, a Ctrl-Z byte as the end of the file),
+// in large chunks: the runtime's own line reading converts one character at
+// a time.
+struct PlaylistReader {
+    FILE *file;
+    size_t at, end;          // the unread part of chunk
+    bool lastChunk;          // nothing of the file follows chunk
+    char chunk[READ_CHUNK_CHARS];
+    char line[LINE_CHARS];   // the current line
+};
+
+void startReading(PlaylistReader *reader, FILE *file);
+
+// Reads and discards the header line, whatever it holds, even none.
+ReadResult skipPlaylistHeader(PlaylistReader *reader);
+
+ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item);
 
 // True when nothing but empty lines is left in the file.
-bool onlyEmptyLinesLeft(FILE *file, char line[LINE_CHARS]);
+bool onlyEmptyLinesLeft(PlaylistReader *reader);
 
+// Each line ends in CR LF; the file is meant to be open in binary mode.
 // Each returns false when the file refused the text.
 bool writePlaylistHeader(FILE *file);
 bool writePlaylistItem(FILE *file, const PlaylistItem *item);

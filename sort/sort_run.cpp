@@ -102,15 +102,14 @@ static bool buildPlaylistPath(HWND host, char path[PATH_CHARS])
     return true;
 }
 
-static const char *readOpenFile(FILE *file, PlaylistItem *items)
+static const char *readOpenFile(PlaylistReader *reader, PlaylistItem *items)
 {
-    char line[LINE_CHARS];
     PhaseProgress phase;
     startPhase(&phase, 0);
-    if (skipPlaylistHeader(file, line) == READ_TOO_LONG)
+    if (skipPlaylistHeader(reader) == READ_TOO_LONG)
         return "Playlist entry is too long to sort";
     for (uint32_t i = 0; i < itemCount; ++i) {
-        ReadResult result = readPlaylistEntry(file, line, &items[i]);
+        ReadResult result = readPlaylistEntry(reader, &items[i]);
         if (result == READ_END_OF_FILE)
             return "Reached end of file before all items read";
         if (result == READ_TOO_LONG)
@@ -118,25 +117,28 @@ static const char *readOpenFile(FILE *file, PlaylistItem *items)
         itemDone(&phase, i + 1);
     }
     // Entries beyond the host's count would vanish with the reload.
-    if (!onlyEmptyLinesLeft(file, line))
+    if (!onlyEmptyLinesLeft(reader))
         return "Playlist file holds more items than expected";
     return NULL;
 }
 
 static const char *readItems(const char *path, PlaylistItem *items)
 {
-    // Text mode: CR LF arrives as LF, and Ctrl-Z ends the file.
-    FILE *file = fopen(path, "rt");
+    // Binary: the reader itself takes CR LF for LF and Ctrl-Z for the end.
+    FILE *file = fopen(path, "rb");
     if (!file)
         return "Could not open playlist file for reading";
-    const char *failure = readOpenFile(file, items);
+    PlaylistReader reader;
+    startReading(&reader, file);
+    const char *failure = readOpenFile(&reader, items);
     fclose(file);
     return failure;
 }
 
 static const char *writeItems(const char *path, const PlaylistItem *items)
 {
-    FILE *file = fopen(path, "wt");
+    // Binary: the lines carry their own CR LF ends.
+    FILE *file = fopen(path, "wb");
     if (!file)
         return "Could not open playlist file for writing";
     PhaseProgress phase;

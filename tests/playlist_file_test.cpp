@@ -29,13 +29,14 @@ std::string describe(const PlaylistItem &item)
 std::string readEntries(const std::string &body, int count)
 {
     FILE *file = fileWith("#EXTM3U\n" + body);
-    char line[LINE_CHARS];
+    static PlaylistReader reader;
+    startReading(&reader, file);
     std::string out;
-    ReadResult result = skipPlaylistHeader(file, line);
+    ReadResult result = skipPlaylistHeader(&reader);
     for (int i = 0; i < count && result == READ_OK; ++i) {
         PlaylistItem item;
         memset(&item, 0x55, sizeof item);
-        result = readPlaylistEntry(file, line, &item);
+        result = readPlaylistEntry(&reader, &item);
         if (result == READ_OK)
             out += (out.empty() ? "" : "\n") + describe(item);
     }
@@ -44,6 +45,14 @@ std::string readEntries(const std::string &body, int count)
         return "end of file";
     if (result == READ_TOO_LONG)
         return "too long";
+    return out;
+}
+
+std::string emptyEntries(int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += "-1|||bare\n";
     return out;
 }
 
@@ -81,6 +90,17 @@ TEST(PlaylistRead, Entries)
         {"two info lines in a row", "#EXTINF:1,a\n#EXTINF:2,b\nloc\n", 2, "1|a|#EXTINF:2,b|info\n-1||loc|bare"},
         {"CR LF ends", "#EXTINF:9,T\r\nx\r\ny\r\n", 2, "9|T|x|info\n-1||y|bare"},
         {"no line end at the end", "#EXTINF:9,T\nx", 1, "9|T|x|info"},
+        {"Ctrl-Z ends the file", "a\n\x1A" "b\n", 2, "end of file"},
+        {"Ctrl-Z inside a line", "#EXTINF:4,T\nab\x1A" "cd\n", 1, "4|T|ab|info"},
+        {"a CR alone does not end a line", "a\rb\nc\n", 2, "-1||a|bare\n-1||c|bare"},
+        {"CR at the very end", "a\r", 1, "-1||a|bare"},
+        // The file is read in chunks of 16384: after the 8 characters of the
+        // header and the empty lines, a chunk ends inside the info line, or
+        // between its CR and its LF.
+        {"a line across two chunks", std::string(16370, '\n') + "#EXTINF:8,T\r\nlocation\r\n", 16371,
+         emptyEntries(16370) + "8|T|location|info"},
+        {"CR LF across two chunks", std::string(16364, '\n') + "#EXTINF:8,T\r\nlocation\r\n", 16365,
+         emptyEntries(16364) + "8|T|location|info"},
         {"long title is cut", "#EXTINF:1," + title300 + "\nx\n", 1, "1|" + title300.substr(0, 255) + "|x|info"},
         {"longest location", path259 + "\n", 1, "-1||" + path259 + "|bare"},
         {"location too long", path259 + "p\n", 1, "too long"},
@@ -102,28 +122,33 @@ TEST(PlaylistRead, Entries)
 
 TEST(PlaylistRead, HeaderIsSkippedWhateverItHolds)
 {
-    char line[LINE_CHARS];
+    static PlaylistReader reader;
     const char *headers[] = {"", "\n", "#EXTM3U\r\n", "a.mp3\n", "#EXTINF:1,T\n"};
     for (const char *header : headers) {
         FILE *file = fileWith(std::string(header) + "next\n");
-        EXPECT_EQ(skipPlaylistHeader(file, line), READ_OK) << header;
+        startReading(&reader, file);
+        EXPECT_EQ(skipPlaylistHeader(&reader), READ_OK) << header;
         fclose(file);
     }
     FILE *file = fileWith(std::string(1100, 'h') + "\nx\n");
-    EXPECT_EQ(skipPlaylistHeader(file, line), READ_TOO_LONG);
+    startReading(&reader, file);
+    EXPECT_EQ(skipPlaylistHeader(&reader), READ_TOO_LONG);
     fclose(file);
 }
 
 TEST(PlaylistRead, OnlyEmptyLinesMayFollowTheLastEntry)
 {
     const struct {
-        const char *rest;
+        std::string rest;
         bool empty;
-    } cases[] = {{"", true}, {"\n\r\n\n", true}, {"\nb\n", false}, {" \n", false}, {"\n\nlast", false}};
-    char line[LINE_CHARS];
+    } cases[] = {{"", true},         {"\n\r\n\n", true},   {"\nb\n", false},
+                 {" \n", false},     {"\n\nlast", false},   {"\n\x1A" "b\n", true},
+                 {"\r\r\n\r", true}, {std::string(1100, '\r') + "\n", false}};
+    static PlaylistReader reader;
     for (const auto &c : cases) {
         FILE *file = fileWith(c.rest);
-        EXPECT_EQ(onlyEmptyLinesLeft(file, line), c.empty) << c.rest;
+        startReading(&reader, file);
+        EXPECT_EQ(onlyEmptyLinesLeft(&reader), c.empty) << c.rest;
         fclose(file);
     }
 }
@@ -136,7 +161,7 @@ TEST(PlaylistRead, TrimLineEnd)
     for (const auto &c : cases) {
         char line[16];
         strcpy(line, c.in);
-        trimLineEnd(line);
+        EXPECT_EQ(trimLineEnd(line), strlen(c.out)) << c.in;
         EXPECT_STREQ(line, c.out) << c.in;
     }
 }
@@ -171,11 +196,11 @@ TEST(PlaylistWrite, InfoLinesOnlyWhereTheyWereRead)
     strcpy(items[3].fileName, "");
     items[3].length = 0;
     items[3].hasInfoLine = 1;
-    EXPECT_EQ(written(items, 4), "#EXTM3U\n"
-                                 "#EXTINF:305,Artist - Song, Live\nC:\\Music\\a.mp3\n"
-                                 "http://radio/stream\n"
-                                 "#EXTINF:-2147483648,\nb.mp3\n"
-                                 "#EXTINF:0,\n\n");
+    EXPECT_EQ(written(items, 4), "#EXTM3U\r\n"
+                                 "#EXTINF:305,Artist - Song, Live\r\nC:\\Music\\a.mp3\r\n"
+                                 "http://radio/stream\r\n"
+                                 "#EXTINF:-2147483648,\r\nb.mp3\r\n"
+                                 "#EXTINF:0,\r\n\r\n");
 }
 
 TEST(PlaylistWrite, FullRecordsFit)
@@ -185,26 +210,27 @@ TEST(PlaylistWrite, FullRecordsFit)
     memset(item.title, 't', TITLE_CHARS - 1);
     item.length = INT32_MIN;
     item.hasInfoLine = 1;
-    EXPECT_EQ(written(&item, 1), "#EXTM3U\n#EXTINF:-2147483648," + std::string(255, 't') + "\n" +
-                                     std::string(259, 'p') + "\n");
+    EXPECT_EQ(written(&item, 1), "#EXTM3U\r\n#EXTINF:-2147483648," + std::string(255, 't') + "\r\n" +
+                                     std::string(259, 'p') + "\r\n");
 }
 
 TEST(PlaylistWrite, WhatIsReadIsWrittenBackAsItWas)
 {
-    const std::string text = "#EXTM3U\n"
-                             "#EXTINF:305,Artist, Song\na.mp3\n"
-                             "bare.ogg\n"
-                             "#EXTINF:-1,\nhttp://radio/\n"
-                             "#EXTVLCOPT:network-caching=1000\n"
-                             "\n"
-                             "#EXTINF:0,Zero\nz.flac\n";
+    const std::string text = "#EXTM3U\r\n"
+                             "#EXTINF:305,Artist, Song\r\na.mp3\r\n"
+                             "bare.ogg\r\n"
+                             "#EXTINF:-1,\r\nhttp://radio/\r\n"
+                             "#EXTVLCOPT:network-caching=1000\r\n"
+                             "\r\n"
+                             "#EXTINF:0,Zero\r\nz.flac\r\n";
     FILE *file = fileWith(text);
-    char line[LINE_CHARS];
+    static PlaylistReader reader;
+    startReading(&reader, file);
     PlaylistItem items[6];
-    ASSERT_EQ(skipPlaylistHeader(file, line), READ_OK);
+    ASSERT_EQ(skipPlaylistHeader(&reader), READ_OK);
     for (PlaylistItem &item : items)
-        ASSERT_EQ(readPlaylistEntry(file, line, &item), READ_OK);
-    EXPECT_TRUE(onlyEmptyLinesLeft(file, line));
+        ASSERT_EQ(readPlaylistEntry(&reader, &item), READ_OK);
+    EXPECT_TRUE(onlyEmptyLinesLeft(&reader));
     fclose(file);
     EXPECT_EQ(written(items, 6), text);
 }

@@ -19,14 +19,15 @@ static const size_t MAX_ITEMS = 64;
 // stop with a message.
 static bool readAll(FILE *file, PlaylistItem *items, uint32_t count)
 {
-    char line[LINE_CHARS];
-    if (skipPlaylistHeader(file, line) != READ_OK)
+    static PlaylistReader reader;
+    startReading(&reader, file);
+    if (skipPlaylistHeader(&reader) != READ_OK)
         return false;
     for (uint32_t i = 0; i < count; ++i) {
-        if (readPlaylistEntry(file, line, &items[i]) != READ_OK)
+        if (readPlaylistEntry(&reader, &items[i]) != READ_OK)
             return false;
     }
-    return onlyEmptyLinesLeft(file, line);
+    return onlyEmptyLinesLeft(&reader);
 }
 
 static bool sameItem(const PlaylistItem &a, const PlaylistItem &b)
