@@ -1,0 +1,77 @@
+// The reader takes the file in binary mode and handles line ends itself; it
+// must see the same lines as the C runtime's text mode does.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "playlist_file.h"
+#include "test_files.h"
+
+namespace {
+
+std::vector<std::string> linesInTextMode(const std::string &path)
+{
+    std::vector<std::string> lines;
+    FILE *file = fopen(path.c_str(), "rt");
+    char line[LINE_CHARS];
+    while (fgets(line, LINE_CHARS, file)) {
+        trimLineEnd(line);
+        lines.push_back(line);
+    }
+    fclose(file);
+    return lines;
+}
+
+// Every line of the file as the location of an entry of its own.
+std::vector<std::string> linesOfTheReader(const std::string &path)
+{
+    std::vector<std::string> lines;
+    FILE *file = fopen(path.c_str(), "rb");
+    static PlaylistReader reader;
+    startReading(&reader, file);
+    PlaylistItem item;
+    // The first line is the header; put it back in front.
+    if (skipPlaylistHeader(&reader) == READ_OK && (reader.at > 0 || reader.end > 0))
+        lines.push_back(reader.line);
+    while (readPlaylistEntry(&reader, &item) == READ_OK)
+        lines.push_back(item.fileName);
+    fclose(file);
+    return lines;
+}
+
+TEST(TextMode, ReaderSeesTheRuntimesLines)
+{
+    std::string nearChunkEnd(READ_CHUNK_CHARS - 1, 'x');
+    for (size_t i = 100; i < nearChunkEnd.size(); i += 101)
+        nearChunkEnd[i] = '\n';
+    const std::string cases[] = {
+        "h\na\r\nb\n",
+        "h\na\rb\r\n",
+        "h\na\r",
+        "h\na\r\r\n",
+        "h\n\r\n\r\n",
+        "h\nab\x1A" "cd\n",
+        "h\na\r\x1A",
+        "h\r\n\x1A",
+        "h\na\n\r",
+        "h\na\r\r",
+        "h\n\n\n",
+        nearChunkEnd + "\r\nafter\r\n",
+        nearChunkEnd + "\r\r\nafter\r\n",
+        nearChunkEnd + "\x1A" "after\r\n",
+    };
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    std::string path = std::string(temp) + "zemro-text-mode-" + std::to_string(GetCurrentProcessId());
+    for (const std::string &bytes : cases) {
+        ASSERT_TRUE(writeFileBytes(path, bytes));
+        EXPECT_EQ(linesOfTheReader(path), linesInTextMode(path)) << bytes.substr(0, 40);
+    }
+    DeleteFileA(path.c_str());
+}
+
+} // namespace
