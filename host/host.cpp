@@ -13,7 +13,27 @@
 //   --hold-ms MS     keep the dialog up MS milliseconds after the last press
 //   --screenshot F   save the desktop as a BMP file after the last press
 //   --dump FILE      at exit, write the playlist to FILE in the export form
+//   --dump-before FILE  the same, as soon as the playlist is loaded
 //   --timeout-ms MS  end the process with status 5 after MS (default 60000)
+//
+// For fault injection:
+//   --long-entries   keep locations and titles whole up to 4095 characters
+//                    (a player cuts them at 259 and 255)
+//   --report-count N answer the list length request with N, whatever the
+//                    playlist holds; -2147483648 to 4294967295, a negative N
+//                    as the 32-bit pattern it stands for
+//   --export-fault KIND  make the export request go wrong:
+//                    no-file     leave no winamp.m3u (any old one deleted)
+//                    folder      leave a folder named winamp.m3u instead
+//                    locked      write it, then hold it open sharing nothing,
+//                                so it cannot be opened at all
+//                    read-only   write it and give it the read-only attribute
+//                    no-write-sharing  write it, then hold it open sharing
+//                                reading only, so it cannot be opened for
+//                                writing
+//                    disk-full   write it with LF line ends alone, then fill
+//                                its disk with winamp.m3u.fill beside it
+//                    A held file stays open until the next export or exit.
 //
 // A printed playlist is a line "<label>: <N> entries" (label "before" or
 // "after") and then one line per entry, fields separated by one TAB:
@@ -25,9 +45,9 @@
 // bar in the dialog after the last press, "screenshot: <file>" and
 // "holding <ms> ms". Lines end in CR LF, as the C runtime writes text.
 // Exit status: 0 all went well; 1 a message box appeared or the dialog
-// could not be driven; 2 bad command line or unreadable playlist;
-// 3 a named plug-in failed to load or none is loaded for --auto-sort;
-// 4 the window could not be created; 5 the watchdog fired.
+// could not be driven; 2 bad command line, unreadable playlist or a dump
+// not written; 3 a named plug-in failed to load or none is loaded for
+// --auto-sort; 4 the window could not be created; 5 the watchdog fired.
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -50,6 +70,7 @@ struct Options {
     int autoSort;
     AutoOptions automation;
     const char *dump;
+    const char *dumpBefore;
     int timeoutMs;
 };
 
@@ -74,6 +95,32 @@ static bool parseCount(const char *text, int *value)
     return true;
 }
 
+static bool parseReportedCount(const char *text)
+{
+    char *end;
+    long long n = strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || n < INT32_MIN || n > (long long)UINT32_MAX)
+        return false;
+    g_faults.reportsCount = 1;
+    g_faults.reportedCount = (LRESULT)(DWORD)n;
+    return true;
+}
+
+static bool parseExportFault(const char *text)
+{
+    static const struct { const char *name; ExportFault fault; } kinds[] = {
+        {"no-file", EXPORT_NO_FILE}, {"folder", EXPORT_FOLDER}, {"locked", EXPORT_LOCKED},
+        {"read-only", EXPORT_READ_ONLY}, {"no-write-sharing", EXPORT_NO_WRITE_SHARING},
+        {"disk-full", EXPORT_DISK_FULL}};
+    for (size_t i = 0; i < sizeof kinds / sizeof kinds[0]; i++) {
+        if (strcmp(text, kinds[i].name) == 0) {
+            g_faults.exportFault = kinds[i].fault;
+            return true;
+        }
+    }
+    return false;
+}
+
 static bool parseOptions(int argc, char **argv, Options *o)
 {
     memset(o, 0, sizeof *o);
@@ -95,6 +142,12 @@ static bool parseOptions(int argc, char **argv, Options *o)
             o->automation.screenshot = value;
         else if (strcmp(a, "--dump") == 0 && value)
             o->dump = value;
+        else if (strcmp(a, "--dump-before") == 0 && value)
+            o->dumpBefore = value;
+        else if (strcmp(a, "--report-count") == 0 && value && parseReportedCount(value))
+            ;
+        else if (strcmp(a, "--export-fault") == 0 && value && parseExportFault(value))
+            ;
         else {
             takesValue = false;
             if (strcmp(a, "--print-before") == 0)
@@ -103,6 +156,8 @@ static bool parseOptions(int argc, char **argv, Options *o)
                 o->printOnly = 1;
             else if (strcmp(a, "--auto-sort") == 0)
                 o->autoSort = 1;
+            else if (strcmp(a, "--long-entries") == 0)
+                g_playlist.longEntries = 1;
             else if (a[0] != '-' && !o->playlist)
                 o->playlist = a;
             else {
@@ -177,6 +232,10 @@ static int runHost(const Options *o)
 {
     if (!loadStartPlaylist(o->playlist))
         return 2;
+    if (o->dumpBefore && !playlistWriteFile(&g_playlist, o->dumpBefore)) {
+        fprintf(stderr, "zemro_host: cannot write %s\n", o->dumpBefore);
+        return 2;
+    }
     HWND window = createHostWindow(GetModuleHandleA(NULL));
     if (!window)
         return 4;

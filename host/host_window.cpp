@@ -10,6 +10,10 @@
 #include "plugins.h"
 
 HostPlaylist g_playlist;
+HostFaults g_faults;
+
+// The file a faulty export holds open; the process's end closes it.
+static HANDLE g_heldOpen = INVALID_HANDLE_VALUE;
 
 static const char k_ClassName[] = "ZemroStandInHost";
 static const int k_ListId = 100;
@@ -99,15 +103,58 @@ static void fillCell(NMLVDISPINFOA *info)
     }
 }
 
-static LRESULT answerRequest(HWND window, LPARAM request)
+// Takes every free byte of the disk that holds path, so that the next file
+// to grow there meets a full disk.
+static void fillDiskOf(const char *path)
+{
+    char filler[MAX_PATH + 8];
+    snprintf(filler, sizeof filler, "%s.fill", path);
+    HANDLE file = CreateFileA(filler, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    static char block[65536];
+    DWORD written;
+    for (DWORD size = sizeof block; size > 0; size /= 2) {
+        while (WriteFile(file, block, size, &written, NULL) && written == size) {
+        }
+    }
+    CloseHandle(file);
+}
+
+static LRESULT exportPlaylist()
 {
     char path[MAX_PATH];
+    hostPlaylistPath(path);
+    if (g_heldOpen != INVALID_HANDLE_VALUE) {
+        CloseHandle(g_heldOpen);
+        g_heldOpen = INVALID_HANDLE_VALUE;
+    }
+    ExportFault fault = g_faults.exportFault;
+    if (fault == EXPORT_NO_FILE || fault == EXPORT_FOLDER) {
+        DeleteFileA(path);
+        return fault == EXPORT_FOLDER && CreateDirectoryA(path, NULL) ? 1 : 0;
+    }
+    // LF alone makes the file smaller than the plug-in's CR LF rewrite, which
+    // then outgrows the space the file held.
+    if (!playlistWriteFile(&g_playlist, path, fault == EXPORT_DISK_FULL))
+        return 0;
+    if (fault == EXPORT_LOCKED || fault == EXPORT_NO_WRITE_SHARING)
+        g_heldOpen = CreateFileA(path, GENERIC_READ, fault == EXPORT_LOCKED ? 0 : FILE_SHARE_READ, NULL,
+                                 OPEN_EXISTING, 0, NULL);
+    else if (fault == EXPORT_READ_ONLY)
+        SetFileAttributesA(path, FILE_ATTRIBUTE_READONLY);
+    else if (fault == EXPORT_DISK_FULL)
+        fillDiskOf(path);
+    return 1;
+}
+
+static LRESULT answerRequest(HWND window, LPARAM request)
+{
     switch (request) {
     case IPC_GETLISTLENGTH:
-        return (LRESULT)g_playlist.count;
+        return g_faults.reportsCount ? g_faults.reportedCount : (LRESULT)g_playlist.count;
     case IPC_WRITEPLAYLIST:
-        hostPlaylistPath(path);
-        return playlistWriteFile(&g_playlist, path) ? 1 : 0;
+        return exportPlaylist();
     case IPC_DELETE:
         playlistClear(&g_playlist);
         refreshHostList(window);

@@ -8,6 +8,25 @@
 
 extern HostPlaylist g_playlist;
 
+// Faults a test can inject through the requests; none by default.
+enum ExportFault {
+    EXPORT_NORMAL,
+    EXPORT_NO_FILE,          // leaves no winamp.m3u behind
+    EXPORT_FOLDER,           // leaves a folder named winamp.m3u
+    EXPORT_LOCKED,           // writes it, then holds it open sharing nothing
+    EXPORT_READ_ONLY,        // writes it and marks it read-only
+    EXPORT_NO_WRITE_SHARING, // writes it, then holds it open sharing reading only
+    EXPORT_DISK_FULL,        // writes it with LF line ends, then fills its disk
+};
+
+struct HostFaults {
+    int reportsCount;      // answer the list length request with reportedCount
+    LRESULT reportedCount;
+    ExportFault exportFault;
+};
+
+extern HostFaults g_faults;
+
 // Menu commands of the plug-ins start here, one per loaded plug-in.
 #define IDM_PLUGIN_FIRST 40000
 #define IDM_EXIT 40999

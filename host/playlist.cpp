@@ -60,13 +60,13 @@ static bool readLine(FILE *file, char line[k_LineChars])
     return true;
 }
 
-static void parseInfoLine(const char *line, HostEntry *entry)
+static void parseInfoLine(const char *line, HostEntry *entry, size_t titleChars)
 {
     const char *text = line + sizeof k_InfoTag - 1;
     entry->length = parseLength(text);
     const char *comma = strchr(text, ',');
     if (comma)
-        copyBounded(entry->title, sizeof entry->title, comma + 1, strlen(comma + 1));
+        copyBounded(entry->title, titleChars, comma + 1, strlen(comma + 1));
     else
         entry->title[0] = '\0';
     entry->hasInfoLine = 1;
@@ -105,6 +105,8 @@ bool playlistAppendFile(HostPlaylist *list, const char *path)
     if (!file)
         return false;
     static char line[k_LineChars];
+    size_t titleChars = list->longEntries ? HOST_TITLE_CHARS : HOST_USUAL_TITLE_CHARS;
+    size_t locationChars = list->longEntries ? HOST_LOCATION_CHARS : HOST_USUAL_LOCATION_CHARS;
     HostEntry entry;
     memset(&entry, 0, sizeof entry);
     entry.length = HOST_NO_LENGTH;
@@ -113,12 +115,12 @@ bool playlistAppendFile(HostPlaylist *list, const char *path)
         if (line[0] == '\0')
             continue;
         if (strncmp(line, k_InfoTag, sizeof k_InfoTag - 1) == 0) {
-            parseInfoLine(line, &entry);
+            parseInfoLine(line, &entry, titleChars);
             continue;
         }
         if (line[0] == '#')
             continue;
-        copyBounded(entry.location, sizeof entry.location, line, strlen(line));
+        copyBounded(entry.location, locationChars, line, strlen(line));
         ok = playlistAppend(list, &entry);
         memset(&entry, 0, sizeof entry);
         entry.length = HOST_NO_LENGTH;
@@ -127,9 +129,9 @@ bool playlistAppendFile(HostPlaylist *list, const char *path)
     return ok;
 }
 
-bool playlistWriteFile(const HostPlaylist *list, const char *path)
+bool playlistWriteFile(const HostPlaylist *list, const char *path, bool lineFeedsOnly)
 {
-    FILE *file = fopen(path, "w");
+    FILE *file = fopen(path, lineFeedsOnly ? "wb" : "w");
     if (!file)
         return false;
     fputs("#EXTM3U\n", file);

@@ -5,8 +5,13 @@
 
 #include <stdint.h>
 
-#define HOST_LOCATION_CHARS 260
-#define HOST_TITLE_CHARS 256
+// A player keeps 259 characters of a location and 255 of a title. The
+// storage has room for whole lines of the reader's buffer, so that a host
+// asked for long entries can hand a plug-in more than it can hold.
+#define HOST_LOCATION_CHARS 4096
+#define HOST_TITLE_CHARS 4096
+#define HOST_USUAL_LOCATION_CHARS 260
+#define HOST_USUAL_TITLE_CHARS 256
 #define HOST_NO_LENGTH (-1)
 
 struct HostEntry {
@@ -20,6 +25,7 @@ struct HostPlaylist {
     HostEntry *entries;
     uint32_t count;
     uint32_t capacity;
+    int longEntries; // keep locations and titles whole instead of cutting them
 };
 
 // Empties the list and keeps its storage.
@@ -31,8 +37,9 @@ bool playlistAppend(HostPlaylist *list, const HostEntry *entry);
 // opened or memory runs out; the entries read until then stay.
 bool playlistAppendFile(HostPlaylist *list, const char *path);
 
-// "#EXTM3U", then per entry its info line (if it had one) and its location.
-bool playlistWriteFile(const HostPlaylist *list, const char *path);
+// "#EXTM3U", then per entry its info line (if it had one) and its location,
+// each line ending in CR LF, or in LF alone when asked.
+bool playlistWriteFile(const HostPlaylist *list, const char *path, bool lineFeedsOnly = false);
 
 // "m:ss", or an empty string for an unknown length.
 void formatLength(int32_t seconds, char out[16]);

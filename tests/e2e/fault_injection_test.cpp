@@ -1,0 +1,247 @@
+// Faults injected into the real run: the host's export goes wrong, its count
+// disagrees with the file, its disk fills up, its folder is too deep, its
+// entries are longer than the plug-in can hold. Each run must either stop
+// with its message and leave the host's playlist exactly as it was, or sort
+// it without damaging an entry.
+#include "host_run.h"
+
+#include "test_files.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// Five entries out of order, so that a sort that should not have happened
+// shows: equal lengths, an unknown one, one without an info line, commas.
+const char k_Playlist[] = "#EXTM3U\n#EXTINF:305,Artist, Title, with commas\nC:\\Music\\a, b\\1.mp3\n"
+                          "#EXTINF:90,Short\nC:\\Music\\2.mp3\nC:\\Music\\no info.mp3\n"
+                          "#EXTINF:-1,Stream\nhttp://radio/x\n#EXTINF:90,Also short\nC:\\Music\\4.mp3\n";
+const int k_PlaylistEntries = 5;
+
+class FaultInjection : public HostRunTest {};
+
+// What the export left in the host's folder.
+std::string leftBehind(const std::string &path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return "nothing";
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return "a folder";
+    return readFileBytes(path);
+}
+
+TEST_F(FaultInjection, ExportThatLeavesNoReadableOrWritableFile)
+{
+    const struct {
+        const char *name;
+        const char *fault;
+        const char *message;
+        const char *left; // the host's own export, untouched, when null
+    } cases[] = {
+        {"no file", "no-file", "Could not open playlist file for reading", "nothing"},
+        {"a folder instead of the file", "folder", "Could not open playlist file for reading", "a folder"},
+        {"held open sharing nothing", "locked", "Could not open playlist file for reading", nullptr},
+        {"held open sharing reading only", "no-write-sharing", "Could not open playlist file for writing", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HostRun run = sort(crlf(k_Playlist), std::string("--export-fault ") + c.fault);
+        expectKept(run, c.message);
+        // The host exports in the form of its dumps, so the file must still
+        // be the one it wrote.
+        EXPECT_EQ(leftBehind(hostFolder + "\\winamp.m3u"), c.left ? c.left : run.before);
+    }
+}
+
+// Whether this system refuses to open a read-only file for writing: Wine
+// keeps the attribute as the file's Unix mode, which root may ignore.
+bool readOnlyIsEnforced(const std::string &folder)
+{
+    std::string probe = folder + "\\read-only probe";
+    writeFileBytes(probe, "x");
+    SetFileAttributesA(probe.c_str(), FILE_ATTRIBUTE_READONLY);
+    HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+    bool refused = file == INVALID_HANDLE_VALUE;
+    if (!refused)
+        CloseHandle(file);
+    SetFileAttributesA(probe.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(probe.c_str());
+    return refused;
+}
+
+TEST_F(FaultInjection, ReadOnlyFile)
+{
+    HostRun run = sort(crlf(k_Playlist), "--export-fault read-only");
+    if (readOnlyIsEnforced(work)) {
+        expectKept(run, "Could not open playlist file for writing");
+    } else {
+        // Then the file is as good as writable, and the run must go through.
+        expectSorted(run);
+    }
+}
+
+TEST_F(FaultInjection, CountsThatDisagreeWithTheFile)
+{
+    const std::string more = std::to_string(k_PlaylistEntries + 1), fewer = std::to_string(k_PlaylistEntries - 1);
+    const struct {
+        const char *name;
+        std::string count;
+        const char *message;
+    } cases[] = {
+        {"one more than the file holds", more, "Reached end of file before all items read"},
+        {"a thousand more", std::to_string(k_PlaylistEntries + 1000), "Reached end of file before all items read"},
+        {"one fewer", fewer, "Playlist file holds more items than expected"},
+        {"just one", "1", "Playlist file holds more items than expected"},
+        {"negative", "-1", "Could not allocate memory for items"},
+        {"the lowest negative", "-2147483648", "Could not allocate memory for items"},
+        {"too large to allocate", "5000000", "Could not allocate memory for items"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        expectKept(sort(crlf(k_Playlist), "--report-count " + c.count), c.message);
+    }
+
+    SCOPED_TRACE("the count the file holds");
+    expectSorted(sort(crlf(k_Playlist), "--report-count " + std::to_string(k_PlaylistEntries)));
+}
+
+TEST_F(FaultInjection, ACountOfZeroDoesNothing)
+{
+    HostRun run = sort(crlf(k_Playlist), "--report-count 0");
+    EXPECT_EQ(run.status, 0u) << run.output;
+    EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
+    EXPECT_EQ(entriesOf(run.before).size(), (size_t)k_PlaylistEntries);
+    EXPECT_EQ(firstDifference(run.before, run.after), "");
+}
+
+// The long entry sits between others that are out of order.
+std::string around(const std::string &entry)
+{
+    return "#EXTM3U\n#EXTINF:200,Long\nlong.mp3\n" + entry + "#EXTINF:5,Short\nshort.mp3\n";
+}
+
+size_t longestLine(const std::string &text)
+{
+    size_t longest = 0, start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        end = end == std::string::npos ? text.size() : end;
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    return longest;
+}
+
+TEST_F(FaultInjection, EntriesTooLongToSort)
+{
+    const std::string tooLong = "Playlist entry is too long to sort";
+    const struct {
+        const char *name;
+        std::string playlist;
+        const char *message; // none: the entry fits and the run must go through
+    } cases[] = {
+        {"location of 259 characters", around("#EXTINF:60,T\n" + std::string(259, 'l') + "\n"), nullptr},
+        {"location of 260 characters", around("#EXTINF:60,T\n" + std::string(260, 'l') + "\n"), tooLong.c_str()},
+        {"location of 260 without an info line", around(std::string(260, 'l') + "\n"), tooLong.c_str()},
+        {"location of 1023 characters", around("#EXTINF:60,T\n" + std::string(1023, 'l') + "\n"), tooLong.c_str()},
+        {"location of 4000 characters", around(std::string(4000, 'l') + "\n"), tooLong.c_str()},
+        {"title of 255 characters", around("#EXTINF:60," + std::string(255, 't') + "\nt.mp3\n"), nullptr},
+        {"info line of 1023 characters", around("#EXTINF:60," + std::string(1012, 't') + "\nt.mp3\n"),
+         tooLong.c_str()},
+        {"info line of 3000 characters", around("#EXTINF:60," + std::string(2989, 't') + "\nt.mp3\n"),
+         tooLong.c_str()},
+        {"the last entry too long", "#EXTM3U\n#EXTINF:9,A\na\n#EXTINF:1,B\n" + std::string(300, 'b') + "\n",
+         tooLong.c_str()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HostRun run = sort(crlf(c.playlist));
+        // The host must really hold the long entry, or nothing is tested.
+        EXPECT_EQ(longestLine(run.before), longestLine(c.playlist));
+        if (c.message)
+            expectKept(run, c.message);
+        else
+            expectSorted(run);
+    }
+}
+
+// Whatever the host holds, a run that goes through gives every entry back
+// whole; one that cannot must stop.
+TEST_F(FaultInjection, EntriesTheHostHoldsAreNeverCut)
+{
+    const struct {
+        const char *name;
+        std::string playlist;
+    } cases[] = {
+        {"title of 256 characters", around("#EXTINF:60," + std::string(256, 't') + "\nt.mp3\n")},
+        {"title of 1000 characters", around("#EXTINF:60," + std::string(1000, 't') + "\nt.mp3\n")},
+        {"a lone CR inside a title", around("#EXTINF:60,Before\rafter\r\nt.mp3\r\n")},
+        {"a lone CR inside a location", around("#EXTINF:60,T\r\nhttp://radio/x?a\rb\r\n")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HostRun run = sort(c.playlist);
+        ASSERT_EQ(entriesOf(run.before).size(), 3u) << run.output;
+        if (run.status == 0) {
+            expectSorted(run);
+        } else {
+            EXPECT_EQ(messageBoxesOf(run.output).size(), 1u) << run.output;
+            EXPECT_EQ(firstDifference(run.before, run.after), "");
+        }
+    }
+}
+
+// A 1 MiB file system mounted beside the test program before the tests run.
+std::string smallDisk()
+{
+    return besideExecutable("small-disk");
+}
+
+TEST_F(FaultInjection, WriteThatFailsMidwayOnAFullDisk)
+{
+    placeHost(smallDisk() + "\\host-" + std::to_string(GetCurrentProcessId()));
+    // The export leaves LF line ends and then fills the disk; the rewrite
+    // with CR LF needs one byte more per line, 5,001 more in all: more than
+    // the last page the file held can take.
+    std::string playlist = "#EXTM3U\n";
+    for (int i = 0; i < 2500; i++)
+        playlist += "#EXTINF:" + std::to_string(2500 - i) + ",Title " + std::to_string(i) + "\nC:\\Music\\" +
+                    std::to_string(i) + ".mp3\n";
+    HostRun run = sort(playlist, "--export-fault disk-full");
+    ASSERT_NE(run.output.find("plug-in 1:"), std::string::npos) << "is " << smallDisk() << " mounted? " << run.output;
+    expectKept(run, "Could not write playlist file");
+    EXPECT_EQ(entriesOf(run.before).size(), 2500u);
+}
+
+// A folder name beside which the host's full name still fits the 260
+// characters of a path, but "\winamp.m3u" does not.
+TEST_F(FaultInjection, HostFolderTooLongForThePath)
+{
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const struct {
+        size_t folderChars;
+        const char *message;
+    } cases[] = {
+        {248, nullptr}, // its winamp.m3u's name is 259 characters: it just fits
+        {249, "Playlist file path is too long"},
+        {253, "Playlist file path is too long"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folderChars);
+        std::string folder = std::string(temp) + "zemro_e2e_deep_" + std::to_string(GetCurrentProcessId()) + "_";
+        folder += std::string(c.folderChars - folder.size(), 'd');
+        // "h.exe": the module's own name must fit, or the host could not
+        // even tell its folder.
+        placeHost(folder, "h.exe", false);
+        HostRun run = sort(crlf(k_Playlist));
+        if (c.message)
+            expectKept(run, c.message);
+        else
+            expectSorted(run);
+    }
+}
+
+} // namespace

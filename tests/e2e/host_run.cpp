@@ -1,0 +1,239 @@
+#include "host_run.h"
+
+#include "test_files.h"
+
+#include <stdlib.h>
+#include <string.h>
+#include <algorithm>
+
+std::vector<ExportedEntry> entriesOf(const std::string &exported)
+{
+    std::vector<ExportedEntry> entries;
+    std::string pending;
+    long length = -1;
+    size_t start = 0;
+    bool header = true;
+    while (start < exported.size()) {
+        size_t end = exported.find('\n', start);
+        end = end == std::string::npos ? exported.size() : end + 1;
+        std::string line = exported.substr(start, end - start);
+        start = end;
+        if (header) {
+            header = false;
+            if (line.compare(0, 7, "#EXTM3U") == 0)
+                continue;
+        }
+        if (line.compare(0, 8, "#EXTINF:") == 0) {
+            pending = line;
+            length = strtol(line.c_str() + 8, NULL, 10);
+            continue;
+        }
+        entries.push_back({pending + line, length});
+        pending.clear();
+        length = -1;
+    }
+    return entries;
+}
+
+std::string sortedByLength(const std::string &exported)
+{
+    std::vector<ExportedEntry> entries = entriesOf(exported);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ExportedEntry &a, const ExportedEntry &b) { return a.length < b.length; });
+    std::string out = exported.compare(0, 7, "#EXTM3U") == 0 ? exported.substr(0, exported.find('\n') + 1) : "";
+    for (const ExportedEntry &e : entries)
+        out += e.text;
+    return out;
+}
+
+static std::string shown(const std::string &text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c < 0x20 || c >= 0x7F) {
+            char hex[8];
+            snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += (char)c;
+        }
+    }
+    return out.size() > 200 ? out.substr(0, 200) + "... (" + std::to_string(text.size()) + " bytes)" : out;
+}
+
+std::string firstDifference(const std::string &expected, const std::string &actual)
+{
+    if (expected == actual)
+        return "";
+    std::vector<ExportedEntry> want = entriesOf(expected), got = entriesOf(actual);
+    for (size_t i = 0; i < want.size() || i < got.size(); i++) {
+        if (i < want.size() && i < got.size() && want[i].text == got[i].text)
+            continue;
+        return "entry " + std::to_string(i + 1) + " of " + std::to_string(want.size()) + " expected, " +
+               std::to_string(got.size()) + " present: expected " +
+               (i < want.size() ? "\"" + shown(want[i].text) + "\"" : "none") + ", found " +
+               (i < got.size() ? "\"" + shown(got[i].text) + "\"" : "none");
+    }
+    return "the header differs: expected \"" + shown(expected.substr(0, expected.find('\n') + 1)) +
+           "\", found \"" + shown(actual.substr(0, actual.find('\n') + 1)) + "\"";
+}
+
+std::vector<std::string> messageBoxesOf(const std::string &output)
+{
+    static const char k_Prefix[] = "message box: ";
+    std::vector<std::string> boxes;
+    for (size_t at = output.find(k_Prefix); at != std::string::npos; at = output.find(k_Prefix, at + 1)) {
+        if (at > 0 && output[at - 1] != '\n')
+            continue;
+        size_t start = at + sizeof k_Prefix - 1;
+        size_t end = output.find_first_of("\r\n", start);
+        boxes.push_back(output.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    }
+    return boxes;
+}
+
+void removeTree(const std::string &folder)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            std::string path = folder + "\\" + name;
+            // A read-only file refuses to be deleted.
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                removeTree(path);
+            else
+                DeleteFileA(path.c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+std::string crlf(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+void HostRunTest::SetUp()
+{
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    work = std::string(temp) + "zemro_e2e_" + std::to_string(GetCurrentProcessId()) + "_" + name;
+    removeTree(work);
+    ASSERT_TRUE(CreateDirectoryA(work.c_str(), NULL)) << work;
+    placeHost(work);
+}
+
+void HostRunTest::TearDown()
+{
+    if (hostFolder != work)
+        removeTree(hostFolder);
+    removeTree(work);
+}
+
+void HostRunTest::placeHost(const std::string &folder, const std::string &exeName, bool pluginInside)
+{
+    if (!hostFolder.empty() && hostFolder != work)
+        removeTree(hostFolder);
+    hostFolder = folder;
+    hostExe = folder + "\\" + exeName;
+    CreateDirectoryA(folder.c_str(), NULL);
+    ASSERT_TRUE(CopyFileA(besideExecutable("zemro_host.exe").c_str(), hostExe.c_str(), FALSE)) << hostExe;
+    std::string plugin = pluginInside ? folder + "\\Plugins\\gen_zemro.dll" : work + "\\gen_zemro.dll";
+    if (pluginInside)
+        CreateDirectoryA((folder + "\\Plugins").c_str(), NULL);
+    ASSERT_TRUE(CopyFileA(besideExecutable("gen_zemro.dll").c_str(), plugin.c_str(), FALSE)) << plugin;
+    pluginOption = pluginInside ? "" : "--plugin \"" + plugin + "\" ";
+}
+
+HostRun HostRunTest::sort(const std::string &playlist, const std::string &options)
+{
+    HostRun result = {(DWORD)-1, "", "", ""};
+    const std::string input = work + "\\in.m3u", before = work + "\\before.m3u", after = work + "\\after.m3u";
+    DeleteFileA(before.c_str());
+    DeleteFileA(after.c_str());
+    // Whatever an earlier run's export left, even a folder or a read-only
+    // file, must not decide this one.
+    for (const char *name : {"\\winamp.m3u", "\\winamp.m3u.fill"}) {
+        std::string path = hostFolder + name;
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        removeTree(path);
+        DeleteFileA(path.c_str());
+    }
+    if (!writeFileBytes(input, playlist))
+        return result;
+
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
+    HANDLE readEnd, writeEnd;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+        return result;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup;
+    memset(&startup, 0, sizeof startup);
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    std::string commandLine = "\"" + hostExe + "\" --timeout-ms 30000 --long-entries --auto-sort --dump-before \"" +
+                              before + "\" --dump \"" + after + "\" " + pluginOption + options + " \"" + input +
+                              "\"";
+    std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
+    mutableLine.push_back('\0');
+    PROCESS_INFORMATION process;
+    BOOL started = CreateProcessA(NULL, mutableLine.data(), NULL, NULL, TRUE, 0, NULL, hostFolder.c_str(),
+                                  &startup, &process);
+    CloseHandle(writeEnd);
+    if (started) {
+        char buffer[4096];
+        DWORD n;
+        while (ReadFile(readEnd, buffer, sizeof buffer, &n, NULL) && n > 0)
+            result.output.append(buffer, n);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &result.status);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    } else {
+        result.output = "could not start " + hostExe;
+    }
+    CloseHandle(readEnd);
+    result.before = readFileBytes(before);
+    result.after = readFileBytes(after);
+    return result;
+}
+
+void HostRunTest::expectKept(const HostRun &run, const std::string &message)
+{
+    EXPECT_EQ(run.status, 1u) << run.output;
+    EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{"Error: " + message}) << run.output;
+    EXPECT_NE(run.output.find("pressed 1\r\n"), std::string::npos) << run.output;
+    ASSERT_NE(run.before, "(missing)") << run.output;
+    EXPECT_FALSE(entriesOf(run.before).empty());
+    EXPECT_EQ(firstDifference(run.before, run.after), "");
+}
+
+void HostRunTest::expectSorted(const HostRun &run)
+{
+    EXPECT_EQ(run.status, 0u) << run.output;
+    EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
+    EXPECT_NE(run.output.find("pressed 1\r\n"), std::string::npos) << run.output;
+    ASSERT_NE(run.before, "(missing)") << run.output;
+    EXPECT_EQ(firstDifference(sortedByLength(run.before), run.after), "");
+}

@@ -1,0 +1,179 @@
+// Randomized differential runs: random playlists, each sorted once by the
+// real plug-in in the real host; the host's playlist afterwards must hold
+// exactly the entries it held before, byte for byte, by length, ties in
+// their order. The checker reads the host's own dumps, never the file the
+// plug-in wrote.
+//
+// ZEMRO_E2E_SEED picks the first playlist's seed (else one at random), and
+// ZEMRO_E2E_RUNS how many playlists there are in all (default 300), spread
+// over the shards below. A failing playlist is printed with its seed and
+// kept beside the test program.
+#include "host_run.h"
+
+#include "test_files.h"
+
+#include <stdint.h>
+#include <stdlib.h>
+#include <random>
+#include <string>
+
+namespace {
+
+const int k_Shards = 6;
+const int k_DefaultRuns = 300;
+
+uint32_t environmentNumber(const char *name, uint32_t otherwise)
+{
+    const char *text = getenv(name);
+    return text && *text ? (uint32_t)strtoul(text, NULL, 10) : otherwise;
+}
+
+// A random playlist file as a person or another player might have left it,
+// and the number of entries a player finds in it.
+class PlaylistMaker {
+public:
+    explicit PlaylistMaker(uint32_t seed) : random(seed) {}
+
+    std::string make(size_t *entries)
+    {
+        lineEnd = pick(3); // 0: CR LF, 1: LF, 2: either, line by line
+        std::string text = pick(10) ? "#EXTM3U" + end() : "";
+        size_t count = size();
+        *entries = count;
+        for (size_t i = 0; i < count; i++) {
+            text += clutter();
+            if (pick(100) < 85)
+                text += infoLine();
+            text += location() + end();
+        }
+        if (pick(10) == 0)
+            text += infoLine(); // an info line with nothing after it describes nothing
+        else if (pick(5) == 0 && text.size() > 1 && text.back() == '\n')
+            text.resize(text.size() - (text[text.size() - 2] == '\r' ? 2 : 1)); // no line end at the end
+        return text;
+    }
+
+private:
+    std::mt19937 random;
+    int lineEnd = 0;
+    std::string pool[4]; // recent lengths, for ties
+
+    uint32_t pick(uint32_t n) { return random() % n; }
+
+    std::string end() { return lineEnd == 0 || (lineEnd == 2 && pick(2)) ? "\r\n" : "\n"; }
+
+    // Mostly small, some hundreds, a few thousands: each run costs a process.
+    size_t size()
+    {
+        uint32_t kind = pick(100);
+        if (kind < 3)
+            return 0;
+        if (kind < 65)
+            return 1 + pick(20);
+        if (kind < 94)
+            return 21 + pick(280);
+        return 300 + pick(2700);
+    }
+
+    std::string text(size_t most, const char *alphabet)
+    {
+        size_t n = pick((uint32_t)most + 1);
+        std::string out;
+        size_t letters = strlen(alphabet);
+        for (size_t i = 0; i < n; i++)
+            out += pick(20) ? alphabet[pick((uint32_t)letters)] : (char)(0x80 + pick(0x80)); // ANSI letters too
+        return out;
+    }
+
+    std::string length()
+    {
+        static const char *const odd[] = {"-1", "0", "2147483647", "-2147483648", "99999999999", "-99999999999",
+                                          "+42", "007", "abc", "", "12abc", "-0"};
+        uint32_t kind = pick(10);
+        if (kind < 2)
+            return odd[pick(sizeof odd / sizeof odd[0])];
+        if (kind < 5 && !pool[0].empty())
+            return pool[pick(4)];
+        std::string value = std::to_string((int)pick(3600) - (pick(20) ? 0 : 1800));
+        pool[pick(4)] = value;
+        return value;
+    }
+
+    std::string infoLine()
+    {
+        std::string line = "#EXTINF:" + length();
+        uint32_t kind = pick(20);
+        if (kind == 0)
+            return line + end(); // no comma, no title
+        std::string title = kind == 1 ? std::string(255, 'T')
+                                      : text(kind == 2 ? 255 : 40, "abcdefghij XYZ,,,.-'()&!#;:\t01");
+        return line + "," + title + end();
+    }
+
+    std::string location()
+    {
+        uint32_t kind = pick(30);
+        std::string out;
+        if (kind == 0)
+            out = std::string(259, 'L');
+        else if (kind == 1)
+            out = "http://radio.example/stream?x=1,y=#2";
+        else
+            out = "C:\\Music\\" + text(kind == 2 ? 250 : 30, "abcdefg hij,#.-_()[]\\/0123456789") + ".mp3";
+        return out.substr(0, 259);
+    }
+
+    // Lines a player skips between entries.
+    std::string clutter()
+    {
+        static const char *const lines[] = {"", "#EXTGRP:Group, one", "#EXTVLCOPT:network-caching=1000",
+                                            "# a comment", "#extinf:5,lower case is no info line", "#PLAYLIST:x",
+                                            "#EXTINF:77,Second thoughts"};
+        std::string out;
+        while (pick(12) == 0)
+            out += std::string(lines[pick(sizeof lines / sizeof lines[0])]) + end();
+        return out;
+    }
+};
+
+class RandomPlaylists : public HostRunTest, public ::testing::WithParamInterface<int> {};
+
+std::string keepFailing(uint32_t seed, const std::string &playlist)
+{
+    std::string path = besideExecutable(("failed-playlist-" + std::to_string(seed) + ".m3u").c_str());
+    writeFileBytes(path, playlist);
+    return path;
+}
+
+TEST_P(RandomPlaylists, SortedWholeByLengthTiesInOrder)
+{
+    static const uint32_t base = environmentNumber("ZEMRO_E2E_SEED", std::random_device{}());
+    const uint32_t runs = environmentNumber("ZEMRO_E2E_RUNS", k_DefaultRuns);
+    for (uint32_t index = (uint32_t)GetParam(); index < runs; index += k_Shards) {
+        const uint32_t seed = base + index;
+        size_t entries = 0;
+        const std::string playlist = PlaylistMaker(seed).make(&entries);
+        HostRun run = sort(playlist);
+        std::vector<std::string> boxes = messageBoxesOf(run.output);
+        std::string problem = firstDifference(sortedByLength(run.before), run.after);
+        if (run.status != 0)
+            problem = "exit status " + std::to_string(run.status);
+        else if (!boxes.empty())
+            problem = "a message box: " + boxes[0];
+        else if (entriesOf(run.before).size() != entries)
+            problem = "the host loaded " + std::to_string(entriesOf(run.before).size()) + " entries, not " +
+                      std::to_string(entries);
+        if (problem.empty())
+            continue;
+        ADD_FAILURE() << "seed " << seed << " (" << entries << " entries): " << problem
+                      << "\nrerun it alone with ZEMRO_E2E_SEED=" << seed << " ZEMRO_E2E_RUNS=1"
+                      << "\nthe playlist is kept in " << keepFailing(seed, playlist) << "\nhost output:\n"
+                      << run.output.substr(0, 4000)
+                      << (playlist.size() <= 4000 ? "\nthe playlist:\n" + playlist : std::string());
+        return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shard, RandomPlaylists, ::testing::Range(0, k_Shards));
+
+} // namespace
