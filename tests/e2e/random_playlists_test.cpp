@@ -92,6 +92,8 @@ private:
         uint32_t kind = pick(10);
         if (kind < 2)
             return odd[pick(sizeof odd / sizeof odd[0])];
+        if (kind == 2)
+            return std::to_string((int32_t)random()); // anywhere in the 32-bit range
         if (kind < 5 && !pool[0].empty())
             return pool[pick(4)];
         std::string value = std::to_string((int)pick(3600) - (pick(20) ? 0 : 1800));
