@@ -6,15 +6,6 @@ static const char INFO_TAG[] = "#EXTINF";
 static const size_t INFO_TAG_CHARS = sizeof(INFO_TAG) - 1;
 static const char CTRL_Z = 0x1A;
 
-size_t trimLineEnd(char *line)
-{
-    char *p = line;
-    while (*p != '\0' && *p != '\r' && *p != '\n')
-        ++p;
-    *p = '\0';
-    return (size_t)(p - line);
-}
-
 int32_t parseLength(const char *text)
 {
     const char *p = text;
@@ -64,10 +55,21 @@ static bool readChunk(PlaylistReader *reader)
     return reader->end > 0;
 }
 
-// The next line into reader->line, trimmed; *length gets what is left of
-// it. A CR LF pair ends a line as an LF alone does. A line the line buffer
-// cannot hold whole (1023 characters or more before its line end) would
-// come in pieces, each taken for a line of its own, so it is refused.
+// Cuts the line end off a line of the given characters: its LF never enters
+// the buffer, and the CR of a CR LF pair goes with it. A CR anywhere else is
+// part of the text and stays, so that the entry is written back as it was.
+static size_t trimLineEnd(char *line, size_t characters, bool endedByLineFeed)
+{
+    if (endedByLineFeed && characters > 0 && line[characters - 1] == '\r')
+        --characters;
+    line[characters] = '\0';
+    return strlen(line);
+}
+
+// The next line into reader->line, without its line end; *length gets its
+// length. A line the line buffer cannot hold whole (1023 characters or more
+// before its line end) would come in pieces, each taken for a line of its
+// own, so it is refused.
 static ReadResult readLine(PlaylistReader *reader, size_t *length)
 {
     size_t taken = 0; // characters of the line so far, its LF not counted
@@ -96,8 +98,7 @@ static ReadResult readLine(PlaylistReader *reader, size_t *length)
     size_t characters = ended && last == '\r' ? taken - 1 : taken;
     if (characters >= LINE_CHARS - 1)
         return READ_TOO_LONG;
-    reader->line[taken] = '\0';
-    *length = trimLineEnd(reader->line);
+    *length = trimLineEnd(reader->line, taken, ended);
     return READ_OK;
 }
 

@@ -11,10 +11,6 @@ enum ReadResult {
     READ_TOO_LONG,    // a line the item cannot hold whole
 };
 
-// Cuts the line at its first CR or LF, whichever comes first; returns the
-// length left.
-size_t trimLineEnd(char *line);
-
 // Leading white space, an optional sign, then decimal digits; a value out of
 // the 32-bit range saturates. No digits give 0.
 int32_t parseLength(const char *text);

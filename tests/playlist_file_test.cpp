@@ -92,8 +92,11 @@ TEST(PlaylistRead, Entries)
         {"no line end at the end", "#EXTINF:9,T\nx", 1, "9|T|x|info"},
         {"Ctrl-Z ends the file", "a\n\x1A" "b\n", 2, "end of file"},
         {"Ctrl-Z inside a line", "#EXTINF:4,T\nab\x1A" "cd\n", 1, "4|T|ab|info"},
-        {"a CR alone does not end a line", "a\rb\nc\n", 2, "-1||a|bare\n-1||c|bare"},
-        {"CR at the very end", "a\r", 1, "-1||a|bare"},
+        // Only the line end is cut: a CR that is not part of one is text.
+        {"a CR alone does not end a line", "a\rb\nc\n", 2, "-1||a\rb|bare\n-1||c|bare"},
+        {"CR inside an info line", "#EXTINF:7,x\ry\r\nloc\r\n", 1, "7|x\ry|loc|info"},
+        {"CR before a CR LF end", "a\r\r\nb\n", 2, "-1||a\r|bare\n-1||b|bare"},
+        {"CR at the very end", "a\r", 1, "-1||a\r|bare"},
         // The file is read in chunks of 16384: after the 8 characters of the
         // header and the empty lines, a chunk ends inside the info line, or
         // between its CR and its LF.
@@ -143,26 +146,13 @@ TEST(PlaylistRead, OnlyEmptyLinesMayFollowTheLastEntry)
         bool empty;
     } cases[] = {{"", true},         {"\n\r\n\n", true},   {"\nb\n", false},
                  {" \n", false},     {"\n\nlast", false},   {"\n\x1A" "b\n", true},
-                 {"\r\r\n\r", true}, {std::string(1100, '\r') + "\n", false}};
+                 {"\r\n\r\n", true}, {"\r\r\n", false}, {std::string(1100, '\r') + "\n", false}};
     static PlaylistReader reader;
     for (const auto &c : cases) {
         FILE *file = fileWith(c.rest);
         startReading(&reader, file);
         EXPECT_EQ(onlyEmptyLinesLeft(&reader), c.empty) << c.rest;
         fclose(file);
-    }
-}
-
-TEST(PlaylistRead, TrimLineEnd)
-{
-    const struct {
-        const char *in, *out;
-    } cases[] = {{"abc\n", "abc"}, {"abc\r\n", "abc"}, {"a\rb\nc", "a"}, {"a\nb\rc", "a"}, {"abc", "abc"}, {"", ""}};
-    for (const auto &c : cases) {
-        char line[16];
-        strcpy(line, c.in);
-        EXPECT_EQ(trimLineEnd(line), strlen(c.out)) << c.in;
-        EXPECT_STREQ(line, c.out) << c.in;
     }
 }
 
@@ -222,17 +212,18 @@ TEST(PlaylistWrite, WhatIsReadIsWrittenBackAsItWas)
                              "#EXTINF:-1,\r\nhttp://radio/\r\n"
                              "#EXTVLCOPT:network-caching=1000\r\n"
                              "\r\n"
-                             "#EXTINF:0,Zero\r\nz.flac\r\n";
+                             "#EXTINF:0,Zero\r\nz.flac\r\n"
+                             "#EXTINF:12,Lone\rCR\r\nodd\rname.mp3\r\r\n";
     FILE *file = fileWith(text);
     static PlaylistReader reader;
     startReading(&reader, file);
-    PlaylistItem items[6];
+    PlaylistItem items[7];
     ASSERT_EQ(skipPlaylistHeader(&reader), READ_OK);
     for (PlaylistItem &item : items)
         ASSERT_EQ(readPlaylistEntry(&reader, &item), READ_OK);
     EXPECT_TRUE(onlyEmptyLinesLeft(&reader));
     fclose(file);
-    EXPECT_EQ(written(items, 6), text);
+    EXPECT_EQ(written(items, 7), text);
 }
 
 } // namespace

@@ -18,8 +18,11 @@ std::vector<std::string> linesInTextMode(const std::string &path)
     std::vector<std::string> lines;
     FILE *file = fopen(path.c_str(), "rt");
     char line[LINE_CHARS];
+    // Text mode has turned each CR LF into an LF already.
     while (fgets(line, LINE_CHARS, file)) {
-        trimLineEnd(line);
+        size_t length = strlen(line);
+        if (length > 0 && line[length - 1] == '\n')
+            line[length - 1] = '\0';
         lines.push_back(line);
     }
     fclose(file);

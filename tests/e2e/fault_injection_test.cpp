@@ -168,28 +168,34 @@ TEST_F(FaultInjection, EntriesTooLongToSort)
 }
 
 // Whatever the host holds, a run that goes through gives every entry back
-// whole; one that cannot must stop.
-TEST_F(FaultInjection, EntriesTheHostHoldsAreNeverCut)
+// whole, with one exception made on purpose: a title is display text, and
+// one longer than 255 characters comes back cut to its first 255.
+TEST_F(FaultInjection, EntriesTheHostHoldsComeBackWhole)
 {
     const struct {
         const char *name;
         std::string playlist;
+        size_t titleChars; // of a title that is cut, else 0
     } cases[] = {
-        {"title of 256 characters", around("#EXTINF:60," + std::string(256, 't') + "\nt.mp3\n")},
-        {"title of 1000 characters", around("#EXTINF:60," + std::string(1000, 't') + "\nt.mp3\n")},
-        {"a lone CR inside a title", around("#EXTINF:60,Before\rafter\r\nt.mp3\r\n")},
-        {"a lone CR inside a location", around("#EXTINF:60,T\r\nhttp://radio/x?a\rb\r\n")},
+        {"title of 256 characters", around("#EXTINF:60," + std::string(256, 't') + "\nt.mp3\n"), 256},
+        {"title of 1000 characters", around("#EXTINF:60," + std::string(1000, 't') + "\nt.mp3\n"), 1000},
+        {"a lone CR inside a title", around("#EXTINF:60,Before\rafter\r\nt.mp3\r\n"), 0},
+        {"a lone CR inside a location", around("#EXTINF:60,T\r\nhttp://radio/x?a\rb\r\n"), 0},
+        {"a CR before the line end", around("#EXTINF:60,T\r\r\nodd.mp3\r\r\n"), 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         HostRun run = sort(c.playlist);
         ASSERT_EQ(entriesOf(run.before).size(), 3u) << run.output;
-        if (run.status == 0) {
-            expectSorted(run);
-        } else {
-            EXPECT_EQ(messageBoxesOf(run.output).size(), 1u) << run.output;
-            EXPECT_EQ(firstDifference(run.before, run.after), "");
+        std::string given = run.before;
+        if (c.titleChars) {
+            size_t at = given.find(std::string(c.titleChars, 't'));
+            ASSERT_NE(at, std::string::npos);
+            given.replace(at, c.titleChars, std::string(255, 't'));
         }
+        EXPECT_EQ(run.status, 0u) << run.output;
+        EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
+        EXPECT_EQ(firstDifference(sortedByLength(given), run.after), "");
     }
 }
 
