@@ -96,28 +96,6 @@ std::vector<std::string> messageBoxesOf(const std::string &output)
     return boxes;
 }
 
-void removeTree(const std::string &folder)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            std::string path = folder + "\\" + name;
-            // A read-only file refuses to be deleted.
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                removeTree(path);
-            else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
-
 std::string crlf(const std::string &text)
 {
     std::string out;
@@ -180,40 +158,11 @@ HostRun HostRunTest::sort(const std::string &playlist, const std::string &option
     if (!writeFileBytes(input, playlist))
         return result;
 
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
-    HANDLE readEnd, writeEnd;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
-        return result;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup;
-    memset(&startup, 0, sizeof startup);
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
     std::string commandLine = "\"" + hostExe + "\" --timeout-ms 30000 --long-entries --auto-sort --dump-before \"" +
                               before + "\" --dump \"" + after + "\" " + pluginOption + options + " \"" + input +
                               "\"";
-    std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
-    mutableLine.push_back('\0');
-    PROCESS_INFORMATION process;
-    BOOL started = CreateProcessA(NULL, mutableLine.data(), NULL, NULL, TRUE, 0, NULL, hostFolder.c_str(),
-                                  &startup, &process);
-    CloseHandle(writeEnd);
-    if (started) {
-        char buffer[4096];
-        DWORD n;
-        while (ReadFile(readEnd, buffer, sizeof buffer, &n, NULL) && n > 0)
-            result.output.append(buffer, n);
-        WaitForSingleObject(process.hProcess, INFINITE);
-        GetExitCodeProcess(process.hProcess, &result.status);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-    } else {
+    if (!runProgram(commandLine, hostFolder, &result.status, &result.output))
         result.output = "could not start " + hostExe;
-    }
-    CloseHandle(readEnd);
     result.before = readFileBytes(before);
     result.after = readFileBytes(after);
     return result;

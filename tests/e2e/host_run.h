@@ -37,8 +37,6 @@ std::string firstDifference(const std::string &expected, const std::string &actu
 // The "message box: <caption>: <text>" lines of a run's output.
 std::vector<std::string> messageBoxesOf(const std::string &output);
 
-void removeTree(const std::string &folder);
-
 // Fixtures are written with LF for reading; crlf gives them CR LF ends.
 std::string crlf(const std::string &text);
 

@@ -32,26 +32,6 @@ std::string crlf(const std::string &text)
     return out;
 }
 
-void removeTree(const std::string &folder)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            std::string path = folder + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                removeTree(path);
-            else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
-
 struct HostRun {
     DWORD status;
     std::string output; // standard output and error together
@@ -97,36 +77,8 @@ protected:
     HostRun run(const std::string &arguments)
     {
         HostRun result = {(DWORD)-1, ""};
-        SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
-        HANDLE readEnd, writeEnd;
-        if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
-            return result;
-        SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOA startup;
-        memset(&startup, 0, sizeof startup);
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = writeEnd;
-        startup.hStdError = writeEnd;
-        std::string commandLine = "\"" + at("zemro_host.exe") + "\" --timeout-ms 30000 " + arguments;
-        std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
-        mutableLine.push_back('\0');
-        PROCESS_INFORMATION process;
-        BOOL started = CreateProcessA(NULL, mutableLine.data(), NULL, NULL, TRUE, 0, NULL, folder.c_str(),
-                                      &startup, &process);
-        CloseHandle(writeEnd);
-        if (started) {
-            char buffer[4096];
-            DWORD n;
-            while (ReadFile(readEnd, buffer, sizeof buffer, &n, NULL) && n > 0)
-                result.output.append(buffer, n);
-            WaitForSingleObject(process.hProcess, INFINITE);
-            GetExitCodeProcess(process.hProcess, &result.status);
-            CloseHandle(process.hProcess);
-            CloseHandle(process.hThread);
-        }
-        CloseHandle(readEnd);
+        runProgram("\"" + at("zemro_host.exe") + "\" --timeout-ms 30000 " + arguments, folder, &result.status,
+                   &result.output);
         return result;
     }
 };
