@@ -55,15 +55,16 @@ static bool readChunk(PlaylistReader *reader)
     return reader->end > 0;
 }
 
-// Cuts the line end off a line of the given characters: its LF never enters
-// the buffer, and the CR of a CR LF pair goes with it. A CR anywhere else is
-// part of the text and stays, so that the entry is written back as it was.
+// Cuts the line end off a line of the given characters and returns how many
+// are left: its LF never enters the buffer, and the CR of a CR LF pair goes
+// with it. A CR anywhere else is part of the text and stays, so that the
+// entry is written back as it was.
 static size_t trimLineEnd(char *line, size_t characters, bool endedByLineFeed)
 {
     if (endedByLineFeed && characters > 0 && line[characters - 1] == '\r')
         --characters;
     line[characters] = '\0';
-    return strlen(line);
+    return characters;
 }
 
 // The next line into reader->line, without its line end; *length gets its
@@ -74,17 +75,13 @@ static ReadResult readLine(PlaylistReader *reader, size_t *length)
 {
     size_t taken = 0; // characters of the line so far, its LF not counted
     bool ended = false;
-    char last = '\0';
     while (taken < LINE_CHARS && (reader->at < reader->end || readChunk(reader))) {
         const char *start = reader->chunk + reader->at;
         size_t available = reader->end - reader->at;
         const char *lineFeed = (const char *)memchr(start, '\n', available);
         size_t piece = lineFeed ? (size_t)(lineFeed - start) : available;
-        if (piece > 0) {
-            size_t room = LINE_CHARS - 1 - taken;
-            memcpy(reader->line + taken, start, piece < room ? piece : room);
-            last = start[piece - 1];
-        }
+        size_t room = LINE_CHARS - 1 - taken;
+        memcpy(reader->line + taken, start, piece < room ? piece : room);
         taken += piece;
         reader->at += piece;
         if (lineFeed) {
@@ -95,10 +92,10 @@ static ReadResult readLine(PlaylistReader *reader, size_t *length)
     }
     if (!ended && taken == 0)
         return READ_END_OF_FILE;
-    size_t characters = ended && last == '\r' ? taken - 1 : taken;
-    if (characters >= LINE_CHARS - 1)
+    // More than the buffer holds is too long whatever its last character.
+    if (taken > LINE_CHARS - 1 || trimLineEnd(reader->line, taken, ended) >= LINE_CHARS - 1)
         return READ_TOO_LONG;
-    *length = trimLineEnd(reader->line, taken, ended);
+    *length = strlen(reader->line);
     return READ_OK;
 }
 
