@@ -1,50 +1,11 @@
 #include "host_run.h"
 
+#include "playlist_check.h"
 #include "test_files.h"
 
 #include <stdlib.h>
 #include <string.h>
 #include <algorithm>
-
-std::vector<ExportedEntry> entriesOf(const std::string &exported)
-{
-    std::vector<ExportedEntry> entries;
-    std::string pending;
-    long length = -1;
-    size_t start = 0;
-    bool header = true;
-    while (start < exported.size()) {
-        size_t end = exported.find('\n', start);
-        end = end == std::string::npos ? exported.size() : end + 1;
-        std::string line = exported.substr(start, end - start);
-        start = end;
-        if (header) {
-            header = false;
-            if (line.compare(0, 7, "#EXTM3U") == 0)
-                continue;
-        }
-        if (line.compare(0, 8, "#EXTINF:") == 0) {
-            pending = line;
-            length = strtol(line.c_str() + 8, NULL, 10);
-            continue;
-        }
-        entries.push_back({pending + line, length});
-        pending.clear();
-        length = -1;
-    }
-    return entries;
-}
-
-std::string sortedByLength(const std::string &exported)
-{
-    std::vector<ExportedEntry> entries = entriesOf(exported);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const ExportedEntry &a, const ExportedEntry &b) { return a.length < b.length; });
-    std::string out = exported.compare(0, 7, "#EXTM3U") == 0 ? exported.substr(0, exported.find('\n') + 1) : "";
-    for (const ExportedEntry &e : entries)
-        out += e.text;
-    return out;
-}
 
 static std::string shown(const std::string &text)
 {
@@ -94,17 +55,6 @@ std::vector<std::string> messageBoxesOf(const std::string &output)
         boxes.push_back(output.substr(start, end == std::string::npos ? std::string::npos : end - start));
     }
     return boxes;
-}
-
-std::string crlf(const std::string &text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
 }
 
 void HostRunTest::SetUp()

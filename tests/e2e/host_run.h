@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "playlist_check.h"
+
 struct HostRun {
     DWORD status;
     std::string output; // standard output and error together
@@ -18,27 +20,11 @@ struct HostRun {
     std::string after;  // and at its exit
 };
 
-// One entry of the host's export: its lines as the host wrote them.
-struct ExportedEntry {
-    std::string text;
-    long length; // -1 without an info line
-};
-
-// The checker's own reading of the host's export form, independent of the
-// plug-in's reader: an info line belongs to the location line after it.
-std::vector<ExportedEntry> entriesOf(const std::string &exported);
-
-// What a sort must leave: the same entries, by length, ties in their order.
-std::string sortedByLength(const std::string &exported);
-
 // Where two exports part, entry by entry, or "" when they are equal.
 std::string firstDifference(const std::string &expected, const std::string &actual);
 
 // The "message box: <caption>: <text>" lines of a run's output.
 std::vector<std::string> messageBoxesOf(const std::string &output);
-
-// Fixtures are written with LF for reading; crlf gives them CR LF ends.
-std::string crlf(const std::string &text);
 
 class HostRunTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 // of the sort, against expectations this file computes for itself.
 #include <gtest/gtest.h>
 
+#include "playlist_check.h"
 #include "test_files.h"
 
 #include <windows.h>
@@ -21,17 +22,6 @@
 namespace {
 
 // Fixtures are written with LF for reading; on disk they get CR LF like the host's own files.
-std::string crlf(const std::string &text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 struct HostRun {
     DWORD status;
     std::string output; // standard output and error together
@@ -220,49 +210,6 @@ TEST_F(HostExeTest, TheScreenshotIsABitmapOfTheDesktop)
 
 #ifdef ZEMRO_HAVE_PLUGIN
 
-// The checker: an entry is an optional info line and its location line,
-// kept as text; entries without a length count as -1; equal lengths keep
-// their order.
-struct Block {
-    std::string text;
-    long length;
-};
-
-std::vector<Block> blocksOf(const std::string &m3u)
-{
-    std::vector<Block> blocks;
-    std::string pending;
-    long length = -1;
-    size_t start = 0;
-    while (start < m3u.size()) {
-        size_t end = m3u.find('\n', start);
-        std::string line = m3u.substr(start, end - start);
-        start = end == std::string::npos ? m3u.size() : end + 1;
-        if (line == "#EXTM3U")
-            continue;
-        if (line.compare(0, 8, "#EXTINF:") == 0) {
-            pending = line + "\n";
-            length = strtol(line.c_str() + 8, NULL, 10);
-            continue;
-        }
-        blocks.push_back({pending + line + "\n", length});
-        pending.clear();
-        length = -1;
-    }
-    return blocks;
-}
-
-std::string sortedByLength(const std::string &m3u)
-{
-    std::vector<Block> blocks = blocksOf(m3u);
-    std::stable_sort(blocks.begin(), blocks.end(),
-                     [](const Block &a, const Block &b) { return a.length < b.length; });
-    std::string out = "#EXTM3U\n";
-    for (const Block &b : blocks)
-        out += b.text;
-    return out;
-}
-
 std::string generated(int count)
 {
     std::string text = "#EXTM3U\n";
@@ -288,7 +235,7 @@ protected:
 
     void expectSorted(const std::string &input, int presses)
     {
-        size_t count = blocksOf(input).size();
+        size_t count = entriesOf(input).size();
         ASSERT_TRUE(writeFileBytes(at("in.m3u"), crlf(input)));
         HostRun r = run("--auto-sort --presses " + std::to_string(presses) + " --dump out.m3u in.m3u");
         EXPECT_EQ(r.status, 0u) << r.output;
@@ -298,7 +245,9 @@ protected:
         std::string bar = count ? "progress bar: enabled " + full + "/" + full : "progress bar: enabled 0/";
         EXPECT_NE(r.output.find(bar), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("after: " + std::to_string(count) + " entries\r\n"), std::string::npos);
-        EXPECT_EQ(readFileBytes(at("out.m3u")), crlf(sortedByLength(input)));
+        // The host's dump has its header even when the file it loaded had none.
+        std::string dumped = input.compare(0, 7, "#EXTM3U") == 0 ? input : "#EXTM3U\n" + input;
+        EXPECT_EQ(readFileBytes(at("out.m3u")), crlf(sortedByLength(dumped)));
     }
 };
 

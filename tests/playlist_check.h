@@ -1,0 +1,74 @@
+// The tests' own reading of a playlist in the host's export form, apart
+// from the plug-in's reader: what a sort must leave is computed from this.
+#ifndef PLAYLIST_CHECK_H
+#define PLAYLIST_CHECK_H
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+// One entry of the export: its lines as the host wrote them.
+struct ExportedEntry {
+    std::string text;
+    long length; // -1 without an info line
+};
+
+// An info line belongs to the location line after it.
+inline std::vector<ExportedEntry> entriesOf(const std::string &exported)
+{
+    std::vector<ExportedEntry> entries;
+    std::string pending;
+    long length = -1;
+    size_t start = 0;
+    bool header = true;
+    while (start < exported.size()) {
+        size_t end = exported.find('\n', start);
+        end = end == std::string::npos ? exported.size() : end + 1;
+        std::string line = exported.substr(start, end - start);
+        start = end;
+        if (header) {
+            header = false;
+            if (line.compare(0, 7, "#EXTM3U") == 0)
+                continue;
+        }
+        if (line.compare(0, 8, "#EXTINF:") == 0) {
+            pending = line;
+            length = strtol(line.c_str() + 8, NULL, 10);
+            continue;
+        }
+        entries.push_back({pending + line, length});
+        pending.clear();
+        length = -1;
+    }
+    return entries;
+}
+
+
+// What a sort must leave: the same entries, by length, ties in their order.
+inline std::string sortedByLength(const std::string &exported)
+{
+    std::vector<ExportedEntry> entries = entriesOf(exported);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ExportedEntry &a, const ExportedEntry &b) { return a.length < b.length; });
+    std::string out = exported.compare(0, 7, "#EXTM3U") == 0 ? exported.substr(0, exported.find('\n') + 1) : "";
+    for (const ExportedEntry &e : entries)
+        out += e.text;
+    return out;
+}
+
+
+// Fixtures are written with LF for reading; crlf gives them CR LF ends.
+inline std::string crlf(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+#endif
