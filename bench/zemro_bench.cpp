@@ -141,7 +141,7 @@ Playlist makePlaylist(uint32_t count)
         appendEntry(&playlist.exported, e);
     // An entry without an info line sorts as unknown; ties keep file order.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        return (a.hasInfoLine ? a.length : UNKNOWN_LENGTH) < (b.hasInfoLine ? b.length : UNKNOWN_LENGTH);
+        return (a.hasInfoLine ? a.length : k_unknownLength) < (b.hasInfoLine ? b.length : k_unknownLength);
     });
     playlist.sorted = "#EXTM3U\r\n";
     for (const Entry &e : entries)
@@ -183,7 +183,7 @@ double copyLineByLine()
     double start = secondsNow();
     FILE *from = fopen(playlistPath.c_str(), "rt");
     FILE *to = fopen(floorPath.c_str(), "wt");
-    char line[LINE_CHARS];
+    char line[k_lineChars];
     while (fgets(line, sizeof line, from))
         fputs(line, to);
     fclose(to);

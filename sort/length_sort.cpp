@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "progress.h"
+
 uint32_t itemCount;
 uint32_t compareCount;
 
@@ -9,7 +11,7 @@ int32_t compareByLength(const PlaylistItem *a, const PlaylistItem *b)
 {
     // The sort passes no context, so the tick count lives in module state.
     if (++compareCount > itemCount) {
-        stepProgress();
+        sortTick();
         compareCount = 0;
     }
     return (a->length > b->length) - (a->length < b->length);
@@ -17,15 +19,15 @@ int32_t compareByLength(const PlaylistItem *a, const PlaylistItem *b)
 
 // Records are 528 bytes: the sort links them by index and moves each record
 // at most once, at the end, instead of swapping records at every step.
-static const uint32_t END_OF_LIST = 0xFFFFFFFFu;
+static const uint32_t k_endOfList = 0xFFFFFFFFu;
 
 // Merges two sorted lists; on ties the earlier list goes first, which keeps
 // the order stable.
 static uint32_t mergeLists(PlaylistItem *items, uint32_t earlier, uint32_t later)
 {
-    uint32_t head = END_OF_LIST;
+    uint32_t head = k_endOfList;
     uint32_t *tail = &head;
-    while (earlier != END_OF_LIST && later != END_OF_LIST) {
+    while (earlier != k_endOfList && later != k_endOfList) {
         if (compareByLength(&items[later], &items[earlier]) < 0) {
             *tail = later;
             tail = &items[later].next;
@@ -36,7 +38,7 @@ static uint32_t mergeLists(PlaylistItem *items, uint32_t earlier, uint32_t later
             earlier = items[earlier].next;
         }
     }
-    *tail = earlier != END_OF_LIST ? earlier : later;
+    *tail = earlier != k_endOfList ? earlier : later;
     return head;
 }
 
@@ -46,21 +48,21 @@ static uint32_t sortList(PlaylistItem *items, uint32_t count)
 {
     uint32_t pending[33];
     for (int k = 0; k < 33; ++k)
-        pending[k] = END_OF_LIST;
+        pending[k] = k_endOfList;
     for (uint32_t i = 0; i < count; ++i) {
-        items[i].next = END_OF_LIST;
+        items[i].next = k_endOfList;
         uint32_t run = i;
         int k = 0;
-        for (; pending[k] != END_OF_LIST; ++k) {
+        for (; pending[k] != k_endOfList; ++k) {
             run = mergeLists(items, pending[k], run);
-            pending[k] = END_OF_LIST;
+            pending[k] = k_endOfList;
         }
         pending[k] = run;
     }
-    uint32_t head = END_OF_LIST;
+    uint32_t head = k_endOfList;
     for (int k = 0; k < 33; ++k) {
-        if (pending[k] != END_OF_LIST)
-            head = head == END_OF_LIST ? pending[k] : mergeLists(items, pending[k], head);
+        if (pending[k] != k_endOfList)
+            head = head == k_endOfList ? pending[k] : mergeLists(items, pending[k], head);
     }
     return head;
 }

@@ -15,7 +15,4 @@ int32_t compareByLength(const PlaylistItem *a, const PlaylistItem *b);
 // Sorts count items in place with compareByLength. Stable; allocates nothing.
 void sortByLength(PlaylistItem *items, uint32_t count);
 
-// Advances the run's progress bar by one step; defined by the platform side.
-void stepProgress();
-
 #endif

@@ -2,9 +2,9 @@
 
 #include <string.h>
 
-static const char INFO_TAG[] = "#EXTINF";
-static const size_t INFO_TAG_CHARS = sizeof(INFO_TAG) - 1;
-static const char CTRL_Z = 0x1A;
+static const char k_infoTag[] = "#EXTINF";
+static const size_t k_infoTagChars = sizeof(k_infoTag) - 1;
+static const char k_ctrlZ = 0x1A;
 
 int32_t parseLength(const char *text)
 {
@@ -44,12 +44,12 @@ static bool readChunk(PlaylistReader *reader)
     if (reader->lastChunk)
         return false;
     reader->at = 0;
-    reader->end = fread(reader->chunk, 1, READ_CHUNK_CHARS, reader->file);
-    const char *stop = (const char *)memchr(reader->chunk, CTRL_Z, reader->end);
+    reader->end = fread(reader->chunk, 1, k_readChunkChars, reader->file);
+    const char *stop = (const char *)memchr(reader->chunk, k_ctrlZ, reader->end);
     if (stop) {
         reader->end = (size_t)(stop - reader->chunk);
         reader->lastChunk = true;
-    } else if (reader->end < READ_CHUNK_CHARS) {
+    } else if (reader->end < k_readChunkChars) {
         reader->lastChunk = true;
     }
     return reader->end > 0;
@@ -75,12 +75,12 @@ static ReadResult readLine(PlaylistReader *reader, size_t *length)
 {
     size_t taken = 0; // characters of the line so far, its LF not counted
     bool ended = false;
-    while (taken < LINE_CHARS && (reader->at < reader->end || readChunk(reader))) {
+    while (taken < k_lineChars && (reader->at < reader->end || readChunk(reader))) {
         const char *start = reader->chunk + reader->at;
         size_t available = reader->end - reader->at;
         const char *lineFeed = (const char *)memchr(start, '\n', available);
         size_t piece = lineFeed ? (size_t)(lineFeed - start) : available;
-        size_t room = LINE_CHARS - 1 - taken;
+        size_t room = k_lineChars - 1 - taken;
         memcpy(reader->line + taken, start, piece < room ? piece : room);
         taken += piece;
         reader->at += piece;
@@ -91,12 +91,12 @@ static ReadResult readLine(PlaylistReader *reader, size_t *length)
         }
     }
     if (!ended && taken == 0)
-        return READ_END_OF_FILE;
+        return k_readEndOfFile;
     // More than the buffer holds is too long whatever its last character.
-    if (taken > LINE_CHARS - 1 || trimLineEnd(reader->line, taken, ended) >= LINE_CHARS - 1)
-        return READ_TOO_LONG;
+    if (taken > k_lineChars - 1 || trimLineEnd(reader->line, taken, ended) >= k_lineChars - 1)
+        return k_readTooLong;
     *length = strlen(reader->line);
-    return READ_OK;
+    return k_readOk;
 }
 
 static void copyBounded(char *to, const char *from, size_t length, size_t capacity)
@@ -112,7 +112,7 @@ ReadResult skipPlaylistHeader(PlaylistReader *reader)
     // Whatever the first line holds, even nothing, it is not an entry; but
     // the rest of an overlong one would be taken for an entry.
     size_t length;
-    return readLine(reader, &length) == READ_TOO_LONG ? READ_TOO_LONG : READ_OK;
+    return readLine(reader, &length) == k_readTooLong ? k_readTooLong : k_readOk;
 }
 
 ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item)
@@ -120,33 +120,33 @@ ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item)
     char *line = reader->line;
     size_t length;
     ReadResult result = readLine(reader, &length);
-    if (result != READ_OK)
+    if (result != k_readOk)
         return result;
 
-    item->length = UNKNOWN_LENGTH;
+    item->length = k_unknownLength;
     item->title[0] = '\0';
     item->hasInfoLine = 0;
-    if (length >= INFO_TAG_CHARS && memcmp(line, INFO_TAG, INFO_TAG_CHARS) == 0) {
-        char *comma = (char *)memchr(line + INFO_TAG_CHARS, ',', length - INFO_TAG_CHARS);
+    if (length >= k_infoTagChars && memcmp(line, k_infoTag, k_infoTagChars) == 0) {
+        char *comma = (char *)memchr(line + k_infoTagChars, ',', length - k_infoTagChars);
         if (comma) {
             *comma = '\0';
-            copyBounded(item->title, comma + 1, (size_t)(line + length - (comma + 1)), TITLE_CHARS);
+            copyBounded(item->title, comma + 1, (size_t)(line + length - (comma + 1)), k_titleChars);
         }
         // The number starts one past the tag, whatever separates them; with
         // the comma right after the tag it is read from the title's text.
-        item->length = length > INFO_TAG_CHARS ? parseLength(line + INFO_TAG_CHARS + 1) : 0;
+        item->length = length > k_infoTagChars ? parseLength(line + k_infoTagChars + 1) : 0;
         item->hasInfoLine = 1;
 
         // The next line is the location, whatever it holds.
         result = readLine(reader, &length);
-        if (result != READ_OK)
+        if (result != k_readOk)
             return result;
     }
 
-    if (length >= PATH_CHARS)
-        return READ_TOO_LONG;
+    if (length >= k_pathChars)
+        return k_readTooLong;
     memcpy(item->fileName, line, length + 1);
-    return READ_OK;
+    return k_readOk;
 }
 
 bool onlyEmptyLinesLeft(PlaylistReader *reader)
@@ -154,9 +154,9 @@ bool onlyEmptyLinesLeft(PlaylistReader *reader)
     size_t length;
     for (;;) {
         ReadResult result = readLine(reader, &length);
-        if (result == READ_END_OF_FILE)
+        if (result == k_readEndOfFile)
             return true;
-        if (result == READ_TOO_LONG || length > 0)
+        if (result == k_readTooLong || length > 0)
             return false;
     }
 }
@@ -205,16 +205,16 @@ bool writePlaylistItem(FILE *file, const PlaylistItem *item)
 {
     // Both lines go out in one write: "#EXTINF:", sign and 10 digits, ",",
     // the title and a line end, then the location and a line end.
-    char text[8 + 11 + 1 + (TITLE_CHARS - 1) + 2 + (PATH_CHARS - 1) + 2];
+    char text[8 + 11 + 1 + (k_titleChars - 1) + 2 + (k_pathChars - 1) + 2];
     char *end = text;
     if (item->hasInfoLine) {
         end = appendText(end, "#EXTINF:", 9);
         end = appendNumber(end, item->length);
         *end++ = ',';
-        end = appendText(end, item->title, TITLE_CHARS);
+        end = appendText(end, item->title, k_titleChars);
         end = appendLineEnd(end);
     }
-    end = appendText(end, item->fileName, PATH_CHARS);
+    end = appendText(end, item->fileName, k_pathChars);
     end = appendLineEnd(end);
     size_t size = (size_t)(end - text);
     return fwrite(text, 1, size, file) == size;

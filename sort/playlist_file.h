@@ -6,18 +6,20 @@
 #include "playlist_item.h"
 
 enum ReadResult {
-    READ_OK,
-    READ_END_OF_FILE, // the file ended before the entry was complete
-    READ_TOO_LONG,    // a line the item cannot hold whole
+    k_readOk,
+    k_readEndOfFile, // the file ended before the entry was complete
+    k_readTooLong,    // a line the item cannot hold whole
 };
 
 // Leading white space, an optional sign, then decimal digits; a value out of
 // the 32-bit range saturates. No digits give 0.
 int32_t parseLength(const char *text);
 
-#ifndef READ_CHUNK_CHARS
-#define READ_CHUNK_CHARS 16384
+// The fuzzer reads in small chunks, so that short inputs cross chunk ends.
+#ifndef ZEMRO_READ_CHUNK_CHARS
+#define ZEMRO_READ_CHUNK_CHARS 16384
 #endif
+const size_t k_readChunkChars = ZEMRO_READ_CHUNK_CHARS;
 
 // Reads a playlist file opened in binary mode the way the runtime's text
 // mode would present it (CR LF as LF, a Ctrl-Z byte as the end of the file),
@@ -27,8 +29,8 @@ struct PlaylistReader {
     FILE *file;
     size_t at, end;          // the unread part of chunk
     bool lastChunk;          // nothing of the file follows chunk
-    char chunk[READ_CHUNK_CHARS];
-    char line[LINE_CHARS];   // the current line
+    char chunk[k_readChunkChars];
+    char line[k_lineChars];   // the current line
 };
 
 void startReading(PlaylistReader *reader, FILE *file);

@@ -8,74 +8,35 @@
 #include "host_interface.h"
 #include "length_sort.h"
 #include "playlist_file.h"
+#include "progress.h"
 
 HWND progressBar;
 
-// Every message to a visible bar is a repaint. Small playlists step the bar
-// once per item; larger ones move it about 512 times over the whole run, and
-// not more often than the eye can follow, but always to the exact position
-// at the end of a phase.
-static const uint32_t STEP_BY_STEP_ITEMS = 170;
-static const DWORD MIN_UPDATE_MS = 20;
-
-static DWORD lastUpdate; // when the run last moved the bar
-
-static bool updateDue()
+static void updateBar(BarUpdate update, uint32_t value)
 {
-    if (itemCount <= STEP_BY_STEP_ITEMS)
-        return true;
-    DWORD now = GetTickCount();
-    if (now - lastUpdate < MIN_UPDATE_MS)
-        return false;
-    lastUpdate = now;
-    return true;
-}
-
-static void setPosition(uint32_t position)
-{
-    lastUpdate = GetTickCount();
-    SendMessageA(progressBar, PBM_SETPOS, position, 0);
-}
-
-// The sort's ticks obey the same clock; the position after the sort is set
-// exactly all the same.
-void stepProgress()
-{
-    if (updateDue())
+    switch (update) {
+    case k_barStart:
+        if (value <= 0xFFFF)
+            SendMessageA(progressBar, PBM_SETRANGE, 0, MAKELPARAM(0, value));
+        else
+            SendMessageA(progressBar, PBM_SETRANGE32, 0, (LPARAM)value);
+        SendMessageA(progressBar, PBM_SETSTEP, 1, 0);
+        break;
+    case k_barStep:
         SendMessageA(progressBar, PBM_STEPIT, 0, 0);
+        break;
+    case k_barPosition:
+        SendMessageA(progressBar, PBM_SETPOS, value, 0);
+        break;
+    }
 }
 
-struct PhaseProgress {
-    uint32_t start;       // bar position when the phase began
-    uint32_t granularity; // items per bar update
-};
-
-static void startPhase(PhaseProgress *phase, uint32_t start)
+static uint32_t tickCount()
 {
-    phase->start = start;
-    phase->granularity = itemCount <= STEP_BY_STEP_ITEMS ? 1 : (uint32_t)((3ull * itemCount + 511) / 512);
+    return GetTickCount();
 }
 
-static void itemDone(const PhaseProgress *phase, uint32_t done)
-{
-    if (phase->granularity == 1)
-        SendMessageA(progressBar, PBM_STEPIT, 0, 0);
-    else if (done == itemCount)
-        setPosition(phase->start + done);
-    else if (done % phase->granularity == 0 && updateDue())
-        SendMessageA(progressBar, PBM_SETPOS, phase->start + done, 0);
-}
-
-static void setProgressRange()
-{
-    uint64_t maximum = 3ull * itemCount;
-    if (maximum <= 0xFFFF)
-        SendMessageA(progressBar, PBM_SETRANGE, 0, MAKELPARAM(0, maximum));
-    else
-        SendMessageA(progressBar, PBM_SETRANGE32, 0, (LPARAM)(maximum > INT32_MAX ? INT32_MAX : maximum));
-    SendMessageA(progressBar, PBM_SETSTEP, 1, 0);
-    lastUpdate = GetTickCount();
-}
+static const ProgressSink k_barSink = {updateBar, tickCount};
 
 static PlaylistItem *allocateItems(uint32_t count)
 {
@@ -85,34 +46,34 @@ static PlaylistItem *allocateItems(uint32_t count)
 }
 
 // The host writes its playlist as winamp.m3u beside its executable.
-static bool buildPlaylistPath(HWND host, char path[PATH_CHARS])
+static bool buildPlaylistPath(HWND host, char path[k_pathChars])
 {
     static const char fileName[] = "\\winamp.m3u";
     HINSTANCE instance = (HINSTANCE)GetWindowLongA(host, GWL_HINSTANCE);
-    DWORD length = GetModuleFileNameA(instance, path, PATH_CHARS);
-    if (length == 0 || length >= PATH_CHARS)
+    DWORD length = GetModuleFileNameA(instance, path, k_pathChars);
+    if (length == 0 || length >= k_pathChars)
         return false; // no name, or only part of it
     char *cut = path + length;
     while (cut > path && *cut != '\\')
         --cut;
     *cut = '\0';
-    if (lstrlenA(path) + sizeof fileName > PATH_CHARS)
+    if (lstrlenA(path) + sizeof fileName > k_pathChars)
         return false;
     lstrcatA(path, fileName);
     return true;
 }
 
-static const char *readOpenFile(PlaylistReader *reader, PlaylistItem *items)
+static const char *readEntries(PlaylistReader *reader, PlaylistItem *items)
 {
     PhaseProgress phase;
     startPhase(&phase, 0);
-    if (skipPlaylistHeader(reader) == READ_TOO_LONG)
+    if (skipPlaylistHeader(reader) == k_readTooLong)
         return "Playlist entry is too long to sort";
     for (uint32_t i = 0; i < itemCount; ++i) {
         ReadResult result = readPlaylistEntry(reader, &items[i]);
-        if (result == READ_END_OF_FILE)
+        if (result == k_readEndOfFile)
             return "Reached end of file before all items read";
-        if (result == READ_TOO_LONG)
+        if (result == k_readTooLong)
             return "Playlist entry is too long to sort";
         itemDone(&phase, i + 1);
     }
@@ -130,7 +91,7 @@ static const char *readItems(const char *path, PlaylistItem *items)
         return "Could not open playlist file for reading";
     PlaylistReader reader;
     startReading(&reader, file);
-    const char *failure = readOpenFile(&reader, items);
+    const char *failure = readEntries(&reader, items);
     fclose(file);
     return failure;
 }
@@ -161,7 +122,7 @@ static const char *sortFile(const char *path, PlaylistItem *items)
         return failure;
     compareCount = 0;
     sortByLength(items, itemCount);
-    setPosition(2 * itemCount);
+    setProgressPosition(2 * itemCount);
     return writeItems(path, items);
 }
 
@@ -183,14 +144,15 @@ void sortPlaylistByLength(HWND dialog)
     if (itemCount == 0)
         return;
     SendMessageA(host, WM_WA_IPC, 0, IPC_WRITEPLAYLIST);
-    setProgressRange();
+    setProgressSink(&k_barSink);
+    startProgress();
 
     PlaylistItem *items = allocateItems(itemCount);
     if (!items) {
         MessageBoxA(dialog, "Could not allocate memory for items", "Error", MB_OK);
         return;
     }
-    char path[PATH_CHARS];
+    char path[k_pathChars];
     const char *failure = buildPlaylistPath(host, path) ? sortFile(path, items) : "Playlist file path is too long";
     free(items);
     // Any failure leaves the host's playlist as it is: it is only cleared

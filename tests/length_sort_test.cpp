@@ -6,10 +6,33 @@
 #include <vector>
 
 #include "length_sort.h"
-
-extern int progressTicks;
+#include "progress.h"
 
 namespace {
+
+// The sort's ticks, counted instead of sent to a bar; the clock runs fast
+// enough that the pacing never holds one back.
+int progressTicks;
+uint32_t clockMs;
+
+void countTick(BarUpdate update, uint32_t)
+{
+    if (update == k_barStep)
+        ++progressTicks;
+}
+
+uint32_t fastClock()
+{
+    return clockMs += 1000;
+}
+
+const ProgressSink k_countingSink = {countTick, fastClock};
+
+void countTicksFromZero()
+{
+    setProgressSink(&k_countingSink);
+    progressTicks = 0;
+}
 
 std::vector<PlaylistItem> itemsOf(const std::vector<int32_t> &lengths)
 {
@@ -17,8 +40,8 @@ std::vector<PlaylistItem> itemsOf(const std::vector<int32_t> &lengths)
     for (size_t i = 0; i < lengths.size(); ++i) {
         memset(&items[i], 0, sizeof items[i]);
         items[i].length = lengths[i];
-        snprintf(items[i].fileName, PATH_CHARS, "entry %zu", i);
-        snprintf(items[i].title, TITLE_CHARS, "title %zu", i);
+        snprintf(items[i].fileName, k_pathChars, "entry %zu", i);
+        snprintf(items[i].title, k_titleChars, "title %zu", i);
         items[i].hasInfoLine = (uint32_t)(i % 2);
     }
     return items;
@@ -105,7 +128,7 @@ TEST(LengthSort, CompareTicksOnceEveryItemCountPlusOneCalls)
     b.length = 2;
     itemCount = 3;
     compareCount = 0;
-    progressTicks = 0;
+    countTicksFromZero();
     std::vector<int> ticksAfter;
     for (int call = 1; call <= 8; ++call) {
         EXPECT_LT(compareByLength(&a, &b), 0);
@@ -122,7 +145,7 @@ TEST(LengthSort, SmallSortsMakeNoTick)
     const std::vector<int32_t> cases[] = {{10}, {20, 10}, {30, 20, 10}, {10, 30, 20}};
     for (const std::vector<int32_t> &lengths : cases) {
         std::vector<PlaylistItem> items = itemsOf(lengths);
-        progressTicks = 0;
+        countTicksFromZero();
         sortAll(items);
         EXPECT_EQ(progressTicks, 0) << lengths.size();
         EXPECT_LE(compareCount, lengths.size()) << lengths.size();
@@ -137,7 +160,7 @@ TEST(LengthSort, TicksAboutComparisonsOverItemCount)
     for (int32_t &length : lengths)
         length = (int32_t)(random() % 3600);
     std::vector<PlaylistItem> items = itemsOf(lengths);
-    progressTicks = 0;
+    countTicksFromZero();
     sortAll(items);
     // A merge sort of n items compares at most n log2 n times: about 12 ticks.
     EXPECT_GE(progressTicks, 8);

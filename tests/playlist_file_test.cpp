@@ -33,17 +33,17 @@ std::string readEntries(const std::string &body, int count)
     startReading(&reader, file);
     std::string out;
     ReadResult result = skipPlaylistHeader(&reader);
-    for (int i = 0; i < count && result == READ_OK; ++i) {
+    for (int i = 0; i < count && result == k_readOk; ++i) {
         PlaylistItem item;
         memset(&item, 0x55, sizeof item);
         result = readPlaylistEntry(&reader, &item);
-        if (result == READ_OK)
+        if (result == k_readOk)
             out += (out.empty() ? "" : "\n") + describe(item);
     }
     fclose(file);
-    if (result == READ_END_OF_FILE)
+    if (result == k_readEndOfFile)
         return "end of file";
-    if (result == READ_TOO_LONG)
+    if (result == k_readTooLong)
         return "too long";
     return out;
 }
@@ -130,12 +130,12 @@ TEST(PlaylistRead, HeaderIsSkippedWhateverItHolds)
     for (const char *header : headers) {
         FILE *file = fileWith(std::string(header) + "next\n");
         startReading(&reader, file);
-        EXPECT_EQ(skipPlaylistHeader(&reader), READ_OK) << header;
+        EXPECT_EQ(skipPlaylistHeader(&reader), k_readOk) << header;
         fclose(file);
     }
     FILE *file = fileWith(std::string(1100, 'h') + "\nx\n");
     startReading(&reader, file);
-    EXPECT_EQ(skipPlaylistHeader(&reader), READ_TOO_LONG);
+    EXPECT_EQ(skipPlaylistHeader(&reader), k_readTooLong);
     fclose(file);
 }
 
@@ -196,8 +196,8 @@ TEST(PlaylistWrite, InfoLinesOnlyWhereTheyWereRead)
 TEST(PlaylistWrite, FullRecordsFit)
 {
     PlaylistItem item = {};
-    memset(item.fileName, 'p', PATH_CHARS - 1);
-    memset(item.title, 't', TITLE_CHARS - 1);
+    memset(item.fileName, 'p', k_pathChars - 1);
+    memset(item.title, 't', k_titleChars - 1);
     item.length = INT32_MIN;
     item.hasInfoLine = 1;
     EXPECT_EQ(written(&item, 1), "#EXTM3U\r\n#EXTINF:-2147483648," + std::string(255, 't') + "\r\n" +
@@ -218,9 +218,9 @@ TEST(PlaylistWrite, WhatIsReadIsWrittenBackAsItWas)
     static PlaylistReader reader;
     startReading(&reader, file);
     PlaylistItem items[7];
-    ASSERT_EQ(skipPlaylistHeader(&reader), READ_OK);
+    ASSERT_EQ(skipPlaylistHeader(&reader), k_readOk);
     for (PlaylistItem &item : items)
-        ASSERT_EQ(readPlaylistEntry(&reader, &item), READ_OK);
+        ASSERT_EQ(readPlaylistEntry(&reader, &item), k_readOk);
     EXPECT_TRUE(onlyEmptyLinesLeft(&reader));
     fclose(file);
     EXPECT_EQ(written(items, 7), text);

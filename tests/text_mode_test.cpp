@@ -17,9 +17,9 @@ std::vector<std::string> linesInTextMode(const std::string &path)
 {
     std::vector<std::string> lines;
     FILE *file = fopen(path.c_str(), "rt");
-    char line[LINE_CHARS];
+    char line[k_lineChars];
     // Text mode has turned each CR LF into an LF already.
-    while (fgets(line, LINE_CHARS, file)) {
+    while (fgets(line, k_lineChars, file)) {
         size_t length = strlen(line);
         if (length > 0 && line[length - 1] == '\n')
             line[length - 1] = '\0';
@@ -38,9 +38,9 @@ std::vector<std::string> linesOfTheReader(const std::string &path)
     startReading(&reader, file);
     PlaylistItem item;
     // The first line is the header; put it back in front.
-    if (skipPlaylistHeader(&reader) == READ_OK && (reader.at > 0 || reader.end > 0))
+    if (skipPlaylistHeader(&reader) == k_readOk && (reader.at > 0 || reader.end > 0))
         lines.push_back(reader.line);
-    while (readPlaylistEntry(&reader, &item) == READ_OK)
+    while (readPlaylistEntry(&reader, &item) == k_readOk)
         lines.push_back(item.fileName);
     fclose(file);
     return lines;
@@ -48,7 +48,7 @@ std::vector<std::string> linesOfTheReader(const std::string &path)
 
 TEST(TextMode, ReaderSeesTheRuntimesLines)
 {
-    std::string nearChunkEnd(READ_CHUNK_CHARS - 1, 'x');
+    std::string nearChunkEnd(k_readChunkChars - 1, 'x');
     for (size_t i = 100; i < nearChunkEnd.size(); i += 101)
         nearChunkEnd[i] = '\n';
     const std::string cases[] = {

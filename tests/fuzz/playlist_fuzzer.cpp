@@ -9,11 +9,7 @@
 #include "length_sort.h"
 #include "playlist_file.h"
 
-void stepProgress()
-{
-}
-
-static const size_t MAX_ITEMS = 64;
+static const size_t k_maxItems = 64;
 
 // Reads count entries and what may follow them; false when the run would
 // stop with a message.
@@ -21,10 +17,10 @@ static bool readAll(FILE *file, PlaylistItem *items, uint32_t count)
 {
     static PlaylistReader reader;
     startReading(&reader, file);
-    if (skipPlaylistHeader(&reader) != READ_OK)
+    if (skipPlaylistHeader(&reader) != k_readOk)
         return false;
     for (uint32_t i = 0; i < count; ++i) {
-        if (readPlaylistEntry(&reader, &items[i]) != READ_OK)
+        if (readPlaylistEntry(&reader, &items[i]) != k_readOk)
             return false;
     }
     return onlyEmptyLinesLeft(&reader);
@@ -40,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    uint32_t count = data[0] % MAX_ITEMS;
-    static PlaylistItem items[MAX_ITEMS], again[MAX_ITEMS], sorted[MAX_ITEMS];
+    uint32_t count = data[0] % k_maxItems;
+    static PlaylistItem items[k_maxItems], again[k_maxItems], sorted[k_maxItems];
 
     FILE *file = fmemopen((void *)(data + 1), size - 1, "r");
     if (!file) // fmemopen refuses an empty buffer
@@ -76,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     itemCount = count;
     compareCount = 0;
     sortByLength(sorted, count);
-    bool used[MAX_ITEMS] = {};
+    bool used[k_maxItems] = {};
     for (uint32_t i = 0; i < count; ++i) {
         if (i > 0 && sorted[i - 1].length > sorted[i].length)
             abort();

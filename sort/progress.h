@@ -1,0 +1,42 @@
+// Pacing of the run's progress bar: which update goes to the bar, and when.
+// Portable: the platform side turns each update into its control's message.
+#ifndef PROGRESS_H
+#define PROGRESS_H
+
+#include <stdint.h>
+
+enum BarUpdate {
+    k_barStart,    // range 0 to value, step 1; the position is left as it is
+    k_barStep,     // advance by the step
+    k_barPosition, // set the position to value
+};
+
+struct ProgressSink {
+    void (*update)(BarUpdate update, uint32_t value);
+    uint32_t (*nowMs)(); // a millisecond clock that may wrap
+};
+
+// The sink every update goes to until the next call; NULL sends nothing.
+void setProgressSink(const ProgressSink *sink);
+
+// Gives the bar its range for a run of itemCount items: one unit per item
+// read, itemCount units for the sort, one unit per item written.
+void startProgress();
+
+// The sort's tick, sent once every itemCount + 1 comparisons.
+void sortTick();
+
+struct PhaseProgress {
+    uint32_t start;       // bar position when the phase began
+    uint32_t granularity; // items per bar update
+};
+
+void startPhase(PhaseProgress *phase, uint32_t start);
+
+// done items of the phase are complete; the last one always reaches the bar.
+void itemDone(const PhaseProgress *phase, uint32_t done);
+
+// Sets the bar exactly, whatever the ticks before added up to.
+void setProgressPosition(uint32_t position);
+
+#endif

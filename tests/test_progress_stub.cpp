@@ -1,7 +1,0 @@
-// The portable tests count the sort's progress ticks instead of sending them.
-int progressTicks;
-
-void stepProgress()
-{
-    ++progressTicks;
-}
