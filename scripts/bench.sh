@@ -9,5 +9,4 @@ mkdir -p "$BUILD"
 install_missing || exit 1
 build_win32 || { echo "win32 build failed"; exit 1; }
 
-in_display bash -c "source '$ROOT/scripts/common.sh'; start_wine;
-    wine '$BUILD/win32/bench/zemro_bench.exe' </dev/null; rc=\$?; stop_wine; exit \$rc" 2>&1 | tr -d '\r'
+run_in_wine wine "$BUILD/win32/bench/zemro_bench.exe" </dev/null 2>&1 | tr -d '\r'

@@ -6,7 +6,7 @@ BUILD=${ZEMRO_BUILD:-$ROOT/build}
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 PACKAGES="g++-mingw-w64-i686-posix cmake make wine wine32:i386 xvfb xauth
-googletest fonts-wine g++ clang libclang-rt-14-dev imagemagick xdotool"
+googletest fonts-wine g++ clang libclang-rt-14-dev imagemagick"
 
 install_missing() {
     local missing=() p
@@ -46,6 +46,7 @@ build_fuzz() {
 
 # Must run with DISPLAY set (inside xvfb-run). Starts one persistent
 # wineserver for the prefix, so that each Wine process starts fast.
+# Scripts use run_in_wine below rather than this directly.
 start_wine() {
     export WINEPREFIX="$BUILD/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     local fresh=0
@@ -65,6 +66,11 @@ stop_wine() {
     wineserver -w 2>/dev/null
 }
 
-in_display() {
-    xvfb-run -a -s "-screen 0 1024x768x24" "$@"
+# The one way the scripts run anything under Wine: the command runs on a
+# virtual display with the build's own prefix and server started, the
+# server is stopped after it, and its exit status is returned.
+run_in_wine() {
+    xvfb-run -a -s "-screen 0 1024x768x24" \
+        bash -c 'source "$0"; start_wine; "$@"; status=$?; stop_wine; exit $status' \
+        "$ROOT/scripts/common.sh" "$@"
 }

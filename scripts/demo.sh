@@ -8,20 +8,6 @@ set -u
 source "$(dirname "$0")/common.sh"
 DEMO="$BUILD/demo"
 
-inside_display() {
-    start_wine
-    (cd "$DEMO" && wine ./zemro_host.exe --print-before --auto-sort --screenshot screenshot.bmp \
-        --dump sorted.m3u </dev/null)
-    local status=$?
-    stop_wine
-    return $status
-}
-
-if [ "${1:-}" = --inside-display ]; then
-    inside_display
-    exit $?
-fi
-
 mkdir -p "$BUILD"
 install_missing || exit 1
 build_win32 || exit 1
@@ -32,7 +18,8 @@ cp "$BUILD/win32/host/zemro_host.exe" "$BUILD/win32/host/sample.m3u" "$DEMO/"
 cp "$BUILD/win32/plugin/gen_zemro.dll" "$DEMO/Plugins/"
 
 # Wine's standard output ends its lines in CR LF.
-in_display bash "$0" --inside-display | tr -d '\r'
+(cd "$DEMO" && run_in_wine wine ./zemro_host.exe --print-before --auto-sort \
+    --screenshot screenshot.bmp --dump sorted.m3u </dev/null) | tr -d '\r'
 status=${PIPESTATUS[0]}
 
 if [ -f "$DEMO/screenshot.bmp" ]; then

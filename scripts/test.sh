@@ -14,9 +14,8 @@ ctest --test-dir "$BUILD/native" -j "$JOBS" --output-on-failure 2>&1 | tee "$BUI
 # The fuzzer runs for a bounded time beside the Wine suite.
 ctest --test-dir "$BUILD/fuzz" --output-on-failure -V >"$BUILD/fuzz-tests.log" 2>&1 &
 fuzzing=$!
-in_display bash -c "source '$ROOT/scripts/common.sh'; start_wine;
-    ctest --test-dir '$BUILD/win32' -j 4 --output-on-failure --timeout 600; rc=\$?; stop_wine; exit \$rc" \
-    2>&1 | tee "$BUILD/win32-tests.log"
+run_in_wine ctest --test-dir "$BUILD/win32" -j 4 --output-on-failure --timeout 600 2>&1 \
+    | tee "$BUILD/win32-tests.log"
 
 wait $fuzzing
 grep -E 'DONE|Done [0-9]+ runs|tests passed' "$BUILD/fuzz-tests.log"
