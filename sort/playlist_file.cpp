@@ -32,9 +32,12 @@ int32_t parseLength(const char *text)
 void startReading(PlaylistReader *reader, FILE *file)
 {
     reader->file = file;
+    reader->utf8Titles = false;
     reader->at = 0;
     reader->end = 0;
     reader->lastChunk = false;
+    reader->failed = false;
+    reader->lineEnded = false;
 }
 
 // The next chunk of the file, up to a Ctrl-Z byte, which ends the file as
@@ -45,6 +48,11 @@ static bool readChunk(PlaylistReader *reader)
         return false;
     reader->at = 0;
     reader->end = fread(reader->chunk, 1, k_readChunkChars, reader->file);
+    if (reader->end < k_readChunkChars && ferror(reader->file)) {
+        reader->failed = true;
+        reader->lastChunk = true;
+        return false;
+    }
     const char *stop = (const char *)memchr(reader->chunk, k_ctrlZ, reader->end);
     if (stop) {
         reader->end = (size_t)(stop - reader->chunk);
@@ -90,6 +98,9 @@ static ReadResult readLine(PlaylistReader *reader, size_t *length)
             break;
         }
     }
+    reader->lineEnded = ended;
+    if (reader->failed)
+        return k_readFailed;
     if (!ended && taken == 0)
         return k_readEndOfFile;
     // More than the buffer holds is too long whatever its last character.
@@ -107,12 +118,30 @@ static void copyBounded(char *to, const char *from, size_t length, size_t capaci
     to[length] = '\0';
 }
 
+// A title cut at a fixed byte count may end inside a UTF-8 character: cut
+// back to where that character starts. Anything that is not a partial
+// character, valid UTF-8 or not, stays as it is.
+static size_t utf8Boundary(const char *text, size_t length)
+{
+    size_t start = length;
+    while (start > 0 && length - start < 3 && ((unsigned char)text[start - 1] & 0xC0) == 0x80)
+        --start;
+    if (start == 0)
+        return length;
+    unsigned char lead = (unsigned char)text[start - 1];
+    size_t characterBytes = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (lead >= 0xF8 || characterBytes == 1)
+        return length;
+    return length - (start - 1) < characterBytes ? start - 1 : length;
+}
+
 ReadResult skipPlaylistHeader(PlaylistReader *reader)
 {
     // Whatever the first line holds, even nothing, it is not an entry; but
     // the rest of an overlong one would be taken for an entry.
     size_t length;
-    return readLine(reader, &length) == k_readTooLong ? k_readTooLong : k_readOk;
+    ReadResult result = readLine(reader, &length);
+    return result == k_readTooLong || result == k_readFailed ? result : k_readOk;
 }
 
 ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item)
@@ -130,7 +159,10 @@ ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item)
         char *comma = (char *)memchr(line + k_infoTagChars, ',', length - k_infoTagChars);
         if (comma) {
             *comma = '\0';
-            copyBounded(item->title, comma + 1, (size_t)(line + length - (comma + 1)), k_titleChars);
+            size_t titleLength = (size_t)(line + length - (comma + 1));
+            if (titleLength > k_titleChars - 1 && reader->utf8Titles)
+                titleLength = utf8Boundary(comma + 1, k_titleChars - 1);
+            copyBounded(item->title, comma + 1, titleLength, k_titleChars);
         }
         // The number starts one past the tag, whatever separates them; with
         // the comma right after the tag it is read from the title's text.
@@ -154,7 +186,7 @@ bool onlyEmptyLinesLeft(PlaylistReader *reader)
     size_t length;
     for (;;) {
         ReadResult result = readLine(reader, &length);
-        if (result == k_readEndOfFile)
+        if (result == k_readEndOfFile || result == k_readFailed)
             return true;
         if (result == k_readTooLong || length > 0)
             return false;

@@ -9,6 +9,7 @@ enum ReadResult {
     k_readOk,
     k_readEndOfFile, // the file ended before the entry was complete
     k_readTooLong,    // a line the item cannot hold whole
+    k_readFailed,     // the file could not be read, short of its end
 };
 
 // Leading white space, an optional sign, then decimal digits; a value out of
@@ -27,20 +28,27 @@ const size_t k_readChunkChars = ZEMRO_READ_CHUNK_CHARS;
 // a time.
 struct PlaylistReader {
     FILE *file;
+    bool utf8Titles;         // cut titles at character boundaries of UTF-8
     size_t at, end;          // the unread part of chunk
     bool lastChunk;          // nothing of the file follows chunk
+    bool failed;             // a read failed before the end of the file
+    bool lineEnded;          // the last line read had its line end
     char chunk[k_readChunkChars];
     char line[k_lineChars];   // the current line
 };
 
+// Titles are cut as 8-bit text until utf8Titles is set.
 void startReading(PlaylistReader *reader, FILE *file);
 
 // Reads and discards the header line, whatever it holds, even none.
 ReadResult skipPlaylistHeader(PlaylistReader *reader);
 
+// reader->lineEnded then tells whether the entry's last line was whole:
+// the player ends every line, so a last entry without is a file cut short.
 ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item);
 
-// True when nothing but empty lines is left in the file.
+// True when nothing but empty lines is left in the file (or it could not be
+// read further: reader->failed).
 bool onlyEmptyLinesLeft(PlaylistReader *reader);
 
 // Each line ends in CR LF; the file is meant to be open in binary mode.
