@@ -119,20 +119,27 @@ static void copyBounded(char *to, const char *from, size_t length, size_t capaci
 }
 
 // A title cut at a fixed byte count may end inside a UTF-8 character: cut
-// back to where that character starts. Anything that is not a partial
-// character, valid UTF-8 or not, stays as it is.
-static size_t utf8Boundary(const char *text, size_t length)
+// back to where that character starts. Only a character that the bytes
+// beyond the cut would have completed counts; anything else, valid UTF-8 or
+// not, is kept as it is.
+static size_t utf8Boundary(const char *text, size_t cut, size_t length)
 {
-    size_t start = length;
-    while (start > 0 && length - start < 3 && ((unsigned char)text[start - 1] & 0xC0) == 0x80)
+    size_t start = cut;
+    while (start > 0 && cut - start < 3 && ((unsigned char)text[start - 1] & 0xC0) == 0x80)
         --start;
     if (start == 0)
-        return length;
-    unsigned char lead = (unsigned char)text[start - 1];
-    size_t characterBytes = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (lead >= 0xF8 || characterBytes == 1)
-        return length;
-    return length - (start - 1) < characterBytes ? start - 1 : length;
+        return cut;
+    size_t lead = start - 1;
+    unsigned char first = (unsigned char)text[lead];
+    size_t characterBytes = first >= 0xF0 && first < 0xF8 ? 4 : first >= 0xE0 && first < 0xF0 ? 3
+                          : first >= 0xC0 && first < 0xE0 ? 2 : 0;
+    if (characterBytes == 0 || lead + characterBytes <= cut || lead + characterBytes > length)
+        return cut;
+    for (size_t i = cut; i < lead + characterBytes; ++i) {
+        if (((unsigned char)text[i] & 0xC0) != 0x80)
+            return cut;
+    }
+    return lead;
 }
 
 ReadResult skipPlaylistHeader(PlaylistReader *reader)
@@ -161,7 +168,7 @@ ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item)
             *comma = '\0';
             size_t titleLength = (size_t)(line + length - (comma + 1));
             if (titleLength > k_titleChars - 1 && reader->utf8Titles)
-                titleLength = utf8Boundary(comma + 1, k_titleChars - 1);
+                titleLength = utf8Boundary(comma + 1, k_titleChars - 1, titleLength);
             copyBounded(item->title, comma + 1, titleLength, k_titleChars);
         }
         // The number starts one past the tag, whatever separates them; with
