@@ -6,17 +6,25 @@ static const char k_infoTag[] = "#EXTINF";
 static const size_t k_infoTagChars = sizeof(k_infoTag) - 1;
 static const char k_ctrlZ = 0x1A;
 
-int32_t parseLength(const char *text)
+const char k_playlistHeader[] = "#EXTM3U\r\n";
+
+static bool isSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The number at text, read no further than end.
+static int32_t parseLengthIn(const char *text, const char *end)
 {
     const char *p = text;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+    while (p < end && isSpace(*p))
         ++p;
-    bool negative = *p == '-';
-    if (*p == '+' || *p == '-')
+    bool negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-'))
         ++p;
     // Stop growing once past the 32-bit range; the value only saturates.
     int64_t value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
         if (value <= INT32_MAX)
             value = value * 10 + (*p - '0');
     }
@@ -29,15 +37,33 @@ int32_t parseLength(const char *text)
     return (int32_t)value;
 }
 
-void startReading(PlaylistReader *reader, FILE *file)
+int32_t parseLength(const char *text)
 {
-    reader->file = file;
+    return parseLengthIn(text, text + strlen(text));
+}
+
+void startReading(PlaylistReader *reader, ReadBlock readBlock, void *source)
+{
+    reader->readBlock = readBlock;
+    reader->source = source;
     reader->utf8Titles = false;
     reader->at = 0;
     reader->end = 0;
     reader->lastChunk = false;
     reader->failed = false;
     reader->lineEnded = false;
+}
+
+static size_t readFromStream(void *source, char *to, size_t size)
+{
+    FILE *file = (FILE *)source;
+    size_t got = fread(to, 1, size, file);
+    return got < size && ferror(file) ? k_readBlockFailed : got;
+}
+
+void startReading(PlaylistReader *reader, FILE *file)
+{
+    startReading(reader, readFromStream, file);
 }
 
 // The next chunk of the file, up to a Ctrl-Z byte, which ends the file as
@@ -47,39 +73,49 @@ static bool readChunk(PlaylistReader *reader)
     if (reader->lastChunk)
         return false;
     reader->at = 0;
-    reader->end = fread(reader->chunk, 1, k_readChunkChars, reader->file);
-    if (reader->end < k_readChunkChars && ferror(reader->file)) {
-        reader->failed = true;
-        reader->lastChunk = true;
-        return false;
+    reader->end = 0;
+    // A source may hand out less than asked before its end: fill the chunk.
+    while (reader->end < k_readChunkChars) {
+        size_t got = reader->readBlock(reader->source, reader->chunk + reader->end, k_readChunkChars - reader->end);
+        if (got == k_readBlockFailed) {
+            reader->failed = true;
+            reader->lastChunk = true;
+            return false;
+        }
+        if (got == 0) {
+            reader->lastChunk = true;
+            break;
+        }
+        reader->end += got;
     }
     const char *stop = (const char *)memchr(reader->chunk, k_ctrlZ, reader->end);
     if (stop) {
         reader->end = (size_t)(stop - reader->chunk);
-        reader->lastChunk = true;
-    } else if (reader->end < k_readChunkChars) {
         reader->lastChunk = true;
     }
     return reader->end > 0;
 }
 
 // Cuts the line end off a line of the given characters and returns how many
-// are left: its LF never enters the buffer, and the CR of a CR LF pair goes
-// with it. A CR anywhere else is part of the text and stays, so that the
-// entry is written back as it was.
-static size_t trimLineEnd(char *line, size_t characters, bool endedByLineFeed)
+// are left: its LF is not counted, and the CR of a CR LF pair goes with it.
+// A CR anywhere else is part of the text and stays, so that the entry is
+// written back as it was.
+static size_t trimLineEnd(const char *line, size_t characters, bool endedByLineFeed)
 {
     if (endedByLineFeed && characters > 0 && line[characters - 1] == '\r')
         --characters;
-    line[characters] = '\0';
     return characters;
 }
 
-// The next line into reader->line, without its line end; *length gets its
-// length. A line the line buffer cannot hold whole (1023 characters or more
-// before its line end) would come in pieces, each taken for a line of its
-// own, so it is refused.
-static ReadResult readLine(PlaylistReader *reader, size_t *length)
+// A NUL ends the text, as it would in the record.
+static size_t textLength(const char *line, size_t characters)
+{
+    const char *nul = (const char *)memchr(line, '\0', characters);
+    return nul ? (size_t)(nul - line) : characters;
+}
+
+// A line that crosses the end of the chunk is gathered in reader->line.
+static ReadResult gatherLine(PlaylistReader *reader, const char **text, size_t *length)
 {
     size_t taken = 0; // characters of the line so far, its LF not counted
     bool ended = false;
@@ -104,18 +140,36 @@ static ReadResult readLine(PlaylistReader *reader, size_t *length)
     if (!ended && taken == 0)
         return k_readEndOfFile;
     // More than the buffer holds is too long whatever its last character.
-    if (taken > k_lineChars - 1 || trimLineEnd(reader->line, taken, ended) >= k_lineChars - 1)
+    if (taken > k_lineChars - 1)
         return k_readTooLong;
-    *length = strlen(reader->line);
+    *text = reader->line;
+    *length = trimLineEnd(reader->line, taken, ended);
     return k_readOk;
 }
 
-static void copyBounded(char *to, const char *from, size_t length, size_t capacity)
+// The next line, without its line end: *text points at it, valid until the
+// next read, and *length is its length. A line the line buffer cannot hold
+// whole (1023 characters or more before its line end) would come in pieces,
+// each taken for a line of its own, so it is refused.
+static ReadResult readLine(PlaylistReader *reader, const char **text, size_t *length)
 {
-    if (length > capacity - 1)
-        length = capacity - 1;
-    memcpy(to, from, length);
-    to[length] = '\0';
+    const char *start = reader->chunk + reader->at;
+    const char *lineFeed = (const char *)memchr(start, '\n', reader->end - reader->at);
+    ReadResult result = k_readOk;
+    if (lineFeed) {
+        reader->at += (size_t)(lineFeed - start) + 1;
+        reader->lineEnded = true;
+        *text = start;
+        *length = trimLineEnd(start, (size_t)(lineFeed - start), true);
+    } else {
+        result = gatherLine(reader, text, length);
+    }
+    if (result != k_readOk)
+        return result;
+    if (*length >= k_lineChars - 1)
+        return k_readTooLong;
+    *length = textLength(*text, *length);
+    return k_readOk;
 }
 
 // A title cut at a fixed byte count may end inside a UTF-8 character: cut
@@ -142,20 +196,27 @@ static size_t utf8Boundary(const char *text, size_t cut, size_t length)
     return lead;
 }
 
+static void copyText(char *to, const char *from, size_t length)
+{
+    memcpy(to, from, length);
+    to[length] = '\0';
+}
+
 ReadResult skipPlaylistHeader(PlaylistReader *reader)
 {
     // Whatever the first line holds, even nothing, it is not an entry; but
     // the rest of an overlong one would be taken for an entry.
+    const char *line;
     size_t length;
-    ReadResult result = readLine(reader, &length);
+    ReadResult result = readLine(reader, &line, &length);
     return result == k_readTooLong || result == k_readFailed ? result : k_readOk;
 }
 
 ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item)
 {
-    char *line = reader->line;
+    const char *line;
     size_t length;
-    ReadResult result = readLine(reader, &length);
+    ReadResult result = readLine(reader, &line, &length);
     if (result != k_readOk)
         return result;
 
@@ -163,36 +224,43 @@ ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item)
     item->title[0] = '\0';
     item->hasInfoLine = 0;
     if (length >= k_infoTagChars && memcmp(line, k_infoTag, k_infoTagChars) == 0) {
-        char *comma = (char *)memchr(line + k_infoTagChars, ',', length - k_infoTagChars);
+        const char *end = line + length;
+        const char *comma = (const char *)memchr(line + k_infoTagChars, ',', length - k_infoTagChars);
         if (comma) {
-            *comma = '\0';
-            size_t titleLength = (size_t)(line + length - (comma + 1));
-            if (titleLength > k_titleChars - 1 && reader->utf8Titles)
-                titleLength = utf8Boundary(comma + 1, k_titleChars - 1, titleLength);
-            copyBounded(item->title, comma + 1, titleLength, k_titleChars);
+            size_t titleLength = (size_t)(end - (comma + 1));
+            if (titleLength > k_titleChars - 1)
+                titleLength = reader->utf8Titles ? utf8Boundary(comma + 1, k_titleChars - 1, titleLength)
+                                                 : k_titleChars - 1;
+            copyText(item->title, comma + 1, titleLength);
+            end = comma;
         }
         // The number starts one past the tag, whatever separates them; with
         // the comma right after the tag it is read from the title's text.
-        item->length = length > k_infoTagChars ? parseLength(line + k_infoTagChars + 1) : 0;
+        const char *number = line + k_infoTagChars + 1;
+        if (length <= k_infoTagChars)
+            item->length = 0;
+        else
+            item->length = parseLengthIn(number, end >= number ? end : line + length);
         item->hasInfoLine = 1;
 
         // The next line is the location, whatever it holds.
-        result = readLine(reader, &length);
+        result = readLine(reader, &line, &length);
         if (result != k_readOk)
             return result;
     }
 
     if (length >= k_pathChars)
         return k_readTooLong;
-    memcpy(item->fileName, line, length + 1);
+    copyText(item->fileName, line, length);
     return k_readOk;
 }
 
 bool onlyEmptyLinesLeft(PlaylistReader *reader)
 {
+    const char *line;
     size_t length;
     for (;;) {
-        ReadResult result = readLine(reader, &length);
+        ReadResult result = readLine(reader, &line, &length);
         if (result == k_readEndOfFile || result == k_readFailed)
             return true;
         if (result == k_readTooLong || length > 0)
@@ -235,26 +303,25 @@ static char *appendLineEnd(char *to)
     return to;
 }
 
+char *formatPlaylistItem(char *to, const PlaylistItem *item)
+{
+    if (item->hasInfoLine) {
+        memcpy(to, "#EXTINF:", 8);
+        to = appendNumber(to + 8, item->length);
+        *to++ = ',';
+        to = appendLineEnd(appendText(to, item->title, k_titleChars));
+    }
+    return appendLineEnd(appendText(to, item->fileName, k_pathChars));
+}
+
 bool writePlaylistHeader(FILE *file)
 {
-    return fputs("#EXTM3U\r\n", file) >= 0;
+    return fwrite(k_playlistHeader, 1, k_playlistHeaderChars, file) == k_playlistHeaderChars;
 }
 
 bool writePlaylistItem(FILE *file, const PlaylistItem *item)
 {
-    // Both lines go out in one write: "#EXTINF:", sign and 10 digits, ",",
-    // the title and a line end, then the location and a line end.
-    char text[8 + 11 + 1 + (k_titleChars - 1) + 2 + (k_pathChars - 1) + 2];
-    char *end = text;
-    if (item->hasInfoLine) {
-        end = appendText(end, "#EXTINF:", 9);
-        end = appendNumber(end, item->length);
-        *end++ = ',';
-        end = appendText(end, item->title, k_titleChars);
-        end = appendLineEnd(end);
-    }
-    end = appendText(end, item->fileName, k_pathChars);
-    end = appendLineEnd(end);
-    size_t size = (size_t)(end - text);
+    char text[k_itemTextChars];
+    size_t size = (size_t)(formatPlaylistItem(text, item) - text);
     return fwrite(text, 1, size, file) == size;
 }

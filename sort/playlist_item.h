@@ -18,8 +18,7 @@ struct PlaylistItem {
     char title[k_titleChars];   // display title from the info line
     int32_t length;            // seconds, from the info line
     uint32_t next;             // link used while sorting
-    uint16_t hasInfoLine;      // 0: written back as its location line alone
-    uint16_t isCurrent;        // the player's current entry
+    uint32_t hasInfoLine;      // 0: written back as its location line alone
 };
 
 #endif

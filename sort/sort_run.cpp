@@ -1,10 +1,7 @@
 #include "sort_run.h"
 
 #include <commctrl.h>
-#include <fcntl.h>
-#include <io.h>
 #include <stdint.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -41,11 +38,28 @@ static uint32_t tickCount()
 
 static const ProgressSink k_barSink = {updateBar, tickCount};
 
-static PlaylistItem *allocateItems(uint32_t count)
+// The records and, behind them, the sort's keys and their spare room: one
+// block, so that a playlist too large for memory fails before anything is
+// read.
+struct RunMemory {
+    PlaylistItem *items;
+    uint64_t *keys;
+    uint64_t *spare;
+};
+
+static bool allocateRun(uint32_t count, RunMemory *memory)
 {
-    if (count > SIZE_MAX / sizeof(PlaylistItem))
-        return NULL;
-    return (PlaylistItem *)malloc(count * sizeof(PlaylistItem));
+    const size_t k_entryBytes = sizeof(PlaylistItem) + 2 * sizeof(uint64_t);
+    if (count > SIZE_MAX / k_entryBytes)
+        return false;
+    // Keys first: their 8-byte alignment then holds without padding.
+    char *block = (char *)malloc(count * k_entryBytes);
+    if (!block)
+        return false;
+    memory->keys = (uint64_t *)block;
+    memory->spare = memory->keys + count;
+    memory->items = (PlaylistItem *)(memory->spare + count);
+    return true;
 }
 
 // Where the player keeps its playlist file, and which of its files this
@@ -191,7 +205,6 @@ static const char *readEntries(PlaylistReader *reader, PlaylistItem *items)
     ReadResult result = skipPlaylistHeader(reader);
     for (uint32_t i = 0; i < itemCount && result == k_readOk; ++i) {
         result = readPlaylistEntry(reader, &items[i]);
-        items[i].isCurrent = 0;
         if (result == k_readOk)
             itemDone(&phase, i + 1);
     }
@@ -212,53 +225,69 @@ static const char *readEntries(PlaylistReader *reader, PlaylistItem *items)
     return nothingMore ? NULL : "Playlist file holds more items than expected";
 }
 
+static size_t readFromHandle(void *source, char *to, size_t size)
+{
+    DWORD got;
+    if (!ReadFile((HANDLE)source, to, (DWORD)size, &got, NULL))
+        return k_readBlockFailed;
+    return got;
+}
+
 static const char *readItems(HANDLE opened, bool utf8, PlaylistItem *items)
 {
-    // Binary: the reader itself takes CR LF for LF and Ctrl-Z for the end.
-    int descriptor = _open_osfhandle((intptr_t)opened, _O_RDONLY | _O_BINARY);
-    FILE *file = descriptor != -1 ? _fdopen(descriptor, "rb") : NULL;
-    if (!file) {
-        if (descriptor != -1)
-            _close(descriptor);
-        else
-            CloseHandle(opened);
-        return "Could not read playlist file";
-    }
+    // The reader itself takes CR LF for LF and Ctrl-Z for the end.
     PlaylistReader reader;
-    startReading(&reader, file);
+    startReading(&reader, readFromHandle, opened);
     reader.utf8Titles = utf8;
     const char *failure = readEntries(&reader, items);
-    fclose(file);
+    CloseHandle(opened);
     return failure;
+}
+
+// Text goes out in whole blocks of this size.
+static const size_t k_writeBlockChars = 65536;
+
+static bool writeAll(HANDLE file, const char *text, size_t size)
+{
+    DWORD written;
+    return WriteFile(file, text, (DWORD)size, &written, NULL) && written == size;
 }
 
 // The file is flushed to the disk before it replaces the player's, so that
 // a crash or a power cut leaves either the old file or the whole new one.
-static const char *writeNewFile(const char *path, const PlaylistItem *items)
+static const char *writeNewFile(const char *path, const PlaylistItem *items, const uint64_t *order)
 {
-    // Binary: the lines carry their own CR LF ends.
-    FILE *file = fopen(path, "wb");
-    if (!file)
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    if (file == INVALID_HANDLE_VALUE)
         return "Could not open playlist file for writing";
     PhaseProgress phase;
     startPhase(&phase, 2 * itemCount);
-    bool written = writePlaylistHeader(file);
+    char block[k_writeBlockChars + k_itemTextChars];
+    memcpy(block, k_playlistHeader, k_playlistHeaderChars);
+    char *end = block + k_playlistHeaderChars;
+    bool written = true;
     for (uint32_t i = 0; i < itemCount && written; ++i) {
-        written = writePlaylistItem(file, &items[i]);
+        end = formatPlaylistItem(end, &items[orderedIndex(order[i])]);
+        if (end - block >= (ptrdiff_t)k_writeBlockChars) {
+            written = writeAll(file, block, k_writeBlockChars);
+            size_t over = (size_t)(end - block) - k_writeBlockChars;
+            memcpy(block, block + k_writeBlockChars, over);
+            end = block + over;
+        }
         itemDone(&phase, i + 1);
     }
-    // A full disk may only show when the last buffer goes out.
-    written = fflush(file) == 0 && written;
-    written = written && FlushFileBuffers((HANDLE)_get_osfhandle(_fileno(file)));
-    written = fclose(file) == 0 && written;
+    written = written && writeAll(file, block, (size_t)(end - block));
+    written = written && FlushFileBuffers(file);
+    written = CloseHandle(file) && written;
     return written ? NULL : "Could not write playlist file";
 }
 
-static const char *writeItems(const PlaylistFiles *files, const PlaylistItem *items)
+static const char *writeItems(const PlaylistFiles *files, const PlaylistItem *items, const uint64_t *order)
 {
     char newPath[k_pathChars];
     pathInFolder(files, k_newName, newPath);
-    const char *failure = writeNewFile(newPath, items);
+    const char *failure = writeNewFile(newPath, items, order);
     if (!failure && !MoveFileExA(newPath, files->path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         failure = "Could not open playlist file for writing";
     if (failure)
@@ -266,32 +295,33 @@ static const char *writeItems(const PlaylistFiles *files, const PlaylistItem *it
     return failure;
 }
 
-// The index that the player's current entry has after the sort, or -1.
-static int32_t currentEntryIndex(const PlaylistItem *items)
+// Where the entry at index current went in the sorted order, or -1 when
+// current lies outside the playlist.
+static int32_t sortedIndexOf(LRESULT current, const uint64_t *order)
 {
+    if (current < 0 || (ULONG_PTR)current >= itemCount)
+        return -1;
     for (uint32_t i = 0; i < itemCount; ++i) {
-        if (items[i].isCurrent)
+        if (orderedIndex(order[i]) == (uint32_t)current)
             return (int32_t)i;
     }
     return -1;
 }
 
 static const char *sortFile(PlaylistFiles *files, const FILETIME *exportStart, LRESULT current,
-                            PlaylistItem *items, int32_t *newCurrent)
+                            const RunMemory *memory, int32_t *newCurrent)
 {
     HANDLE opened;
     const char *failure = openExported(files, exportStart, &opened);
     if (!failure)
-        failure = readItems(opened, files->utf8, items);
+        failure = readItems(opened, files->utf8, memory->items);
     if (failure)
         return failure;
-    if (current >= 0 && (ULONG_PTR)current < itemCount)
-        items[current].isCurrent = 1;
     compareCount = 0;
-    sortByLength(items, itemCount);
+    orderByLength(memory->items, itemCount, memory->keys, memory->spare);
     setProgressPosition(2 * itemCount);
-    *newCurrent = currentEntryIndex(items);
-    return writeItems(files, items);
+    *newCurrent = sortedIndexOf(current, memory->keys);
+    return writeItems(files, memory->items, memory->keys);
 }
 
 static void reloadPlaylist(HWND host, char *path, int32_t current)
@@ -321,17 +351,17 @@ void sortPlaylistByLength(HWND dialog)
     setProgressSink(&k_barSink);
     startProgress();
 
-    PlaylistItem *items = allocateItems(itemCount);
-    if (!items) {
+    RunMemory memory;
+    if (!allocateRun(itemCount, &memory)) {
         MessageBoxA(dialog, "Could not allocate memory for items", "Error", MB_OK);
         return;
     }
     PlaylistFiles files;
     int32_t newCurrent = -1;
     const char *failure = findPlaylistFolder(host, &files)
-                              ? sortFile(&files, &exportStart, current, items, &newCurrent)
+                              ? sortFile(&files, &exportStart, current, &memory, &newCurrent)
                               : "Playlist file path is too long";
-    free(items);
+    free(memory.keys);
     // Any failure leaves the host's playlist as it is: it is only cleared
     // once the file holds every entry again.
     if (failure) {
