@@ -2,6 +2,12 @@
 
 #include <string.h>
 
+#if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
+#include <emmintrin.h>
+#define ZEMRO_SSE2_SCAN 1
+#endif
+
 static const char k_infoTag[] = "#EXTINF";
 static const size_t k_infoTagChars = sizeof(k_infoTag) - 1;
 static const char k_ctrlZ = 0x1A;
@@ -147,6 +153,58 @@ static ReadResult gatherLine(PlaylistReader *reader, const char **text, size_t *
     return k_readOk;
 }
 
+// The first LF or NUL at or after p, or end. Finding line ends is most of
+// the reading, and the runtime's memchr goes a byte at a time.
+static const char *scanFourAtATime(const char *p, const char *end)
+{
+    for (; end - p >= 4; p += 4) {
+        uint32_t word;
+        memcpy(&word, p, 4);
+        uint32_t lineFeeds = word ^ 0x0A0A0A0Au;
+        uint32_t zeros = ((word - 0x01010101u) & ~word) | ((lineFeeds - 0x01010101u) & ~lineFeeds);
+        if (zeros & 0x80808080u)
+            break;
+    }
+    while (p < end && *p != '\n' && *p != '\0')
+        ++p;
+    return p;
+}
+
+#ifdef ZEMRO_SSE2_SCAN
+__attribute__((target("sse2"))) static const char *scanSixteenAtATime(const char *p, const char *end)
+{
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - p >= 16; p += 16) {
+        __m128i bytes = _mm_loadu_si128((const __m128i *)p);
+        int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, zero)));
+        if (found)
+            return p + __builtin_ctz((unsigned)found);
+    }
+    return scanFourAtATime(p, end);
+}
+
+static int g_hasSse2 = -1; // not yet asked
+
+static bool hasSse2()
+{
+    if (g_hasSse2 < 0) {
+        unsigned eax, ebx, ecx, edx;
+        g_hasSse2 = __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (edx & bit_SSE2) ? 1 : 0;
+    }
+    return g_hasSse2 == 1;
+}
+#endif
+
+static const char *findLineFeedOrNul(const char *p, const char *end)
+{
+#ifdef ZEMRO_SSE2_SCAN
+    if (hasSse2())
+        return scanSixteenAtATime(p, end);
+#endif
+    return scanFourAtATime(p, end);
+}
+
 // The next line, without its line end: *text points at it, valid until the
 // next read, and *length is its length. A line the line buffer cannot hold
 // whole (1023 characters or more before its line end) would come in pieces,
@@ -154,16 +212,26 @@ static ReadResult gatherLine(PlaylistReader *reader, const char **text, size_t *
 static ReadResult readLine(PlaylistReader *reader, const char **text, size_t *length)
 {
     const char *start = reader->chunk + reader->at;
-    const char *lineFeed = (const char *)memchr(start, '\n', reader->end - reader->at);
-    ReadResult result = k_readOk;
-    if (lineFeed) {
-        reader->at += (size_t)(lineFeed - start) + 1;
-        reader->lineEnded = true;
-        *text = start;
-        *length = trimLineEnd(start, (size_t)(lineFeed - start), true);
-    } else {
-        result = gatherLine(reader, text, length);
+    const char *end = reader->chunk + reader->end;
+    const char *found = findLineFeedOrNul(start, end);
+    const char *nul = NULL;
+    if (found < end && *found == '\0') {
+        nul = found;
+        found = (const char *)memchr(found, '\n', (size_t)(end - found));
+        if (!found)
+            found = end;
     }
+    if (found < end) {
+        reader->at += (size_t)(found - start) + 1;
+        reader->lineEnded = true;
+        size_t characters = trimLineEnd(start, (size_t)(found - start), true);
+        if (characters >= k_lineChars - 1)
+            return k_readTooLong;
+        *text = start;
+        *length = nul && nul < start + characters ? (size_t)(nul - start) : characters;
+        return k_readOk;
+    }
+    ReadResult result = gatherLine(reader, text, length);
     if (result != k_readOk)
         return result;
     if (*length >= k_lineChars - 1)
@@ -268,11 +336,12 @@ bool onlyEmptyLinesLeft(PlaylistReader *reader)
     }
 }
 
-// At most capacity - 1 characters of from, as the record holds them.
+// At most capacity - 1 characters of from, as the record holds them. A
+// record's text never holds an LF (lines end there), so the scan for line
+// ends finds its NUL.
 static char *appendText(char *to, const char *from, size_t capacity)
 {
-    const char *end = (const char *)memchr(from, '\0', capacity - 1);
-    size_t length = end ? (size_t)(end - from) : capacity - 1;
+    size_t length = (size_t)(findLineFeedOrNul(from, from + capacity - 1) - from);
     memcpy(to, from, length);
     return to + length;
 }

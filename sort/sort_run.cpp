@@ -244,6 +244,15 @@ static const char *readItems(HANDLE opened, bool utf8, PlaylistItem *items)
     return failure;
 }
 
+// The instruction is SSE's, which the caller makes sure of; the compiler
+// would drop its builtin for a target without SSE.
+static void prefetchRecord(const PlaylistItem *item)
+{
+    __asm__("prefetcht0 %0" : : "m"(item->fileName[0]));
+    __asm__("prefetcht0 %0" : : "m"(item->title[0]));
+    __asm__("prefetcht0 %0" : : "m"(item->length));
+}
+
 // Text goes out in whole blocks of this size.
 static const size_t k_writeBlockChars = 65536;
 
@@ -267,7 +276,13 @@ static const char *writeNewFile(const char *path, const PlaylistItem *items, con
     memcpy(block, k_playlistHeader, k_playlistHeaderChars);
     char *end = block + k_playlistHeaderChars;
     bool written = true;
+    // The records are visited out of memory order: ask for those a few
+    // places ahead early, so that their cache misses overlap.
+    static const uint32_t k_lookAhead = 8;
+    bool prefetch = IsProcessorFeaturePresent(PF_XMMI_INSTRUCTIONS_AVAILABLE);
     for (uint32_t i = 0; i < itemCount && written; ++i) {
+        if (prefetch && i + k_lookAhead < itemCount)
+            prefetchRecord(&items[orderedIndex(order[i + k_lookAhead])]);
         end = formatPlaylistItem(end, &items[orderedIndex(order[i])]);
         if (end - block >= (ptrdiff_t)k_writeBlockChars) {
             written = writeAll(file, block, k_writeBlockChars);
