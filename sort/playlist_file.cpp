@@ -2,7 +2,9 @@
 
 #include <string.h>
 
-#if defined(__i386__) || defined(__x86_64__)
+// The fuzzer builds without SSE2 scanning, so that the word-at-a-time scan
+// that older processors get is exercised too.
+#if (defined(__i386__) || defined(__x86_64__)) && !defined(ZEMRO_PORTABLE_SCAN)
 #include <cpuid.h>
 #include <emmintrin.h>
 #define ZEMRO_SSE2_SCAN 1
