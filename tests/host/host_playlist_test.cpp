@@ -1,6 +1,7 @@
 // The stand-in host's own reading and writing of extended M3U files.
 #include <gtest/gtest.h>
 
+#include "playlist_check.h"
 #include "test_files.h"
 
 #include <stdint.h>
@@ -11,14 +12,6 @@
 
 #include "playlist.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#define EOL "\r\n" // the host writes in text mode
-#else
-#include <unistd.h>
-#define EOL "\n"
-#endif
-
 namespace {
 
 struct Expected {
@@ -28,22 +21,22 @@ struct Expected {
     int hasInfoLine;
 };
 
-std::string tempPath(const char *name)
+// The host writes in text mode: each line end goes to disk as the
+// platform's own.
+std::string inTextMode(const std::string &lines)
 {
 #ifdef _WIN32
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + "host_playlist_" + std::to_string(GetCurrentProcessId()) + "_" + name;
+    return crlf(lines);
 #else
-    return "/tmp/host_playlist_" + std::to_string(getpid()) + "_" + name;
+    return lines;
 #endif
 }
 
 class HostPlaylistTest : public ::testing::Test {
 protected:
     HostPlaylist list = {};
-    std::string path = tempPath("in.m3u");
-    std::string outPath = tempPath("out.m3u");
+    std::string path = tempPath("host_playlist_in.m3u");
+    std::string outPath = tempPath("host_playlist_out.m3u");
 
     void TearDown() override
     {
@@ -141,7 +134,7 @@ TEST_F(HostPlaylistTest, AppendingKeepsWhatIsThereAndGrows)
 TEST_F(HostPlaylistTest, AMissingFileIsRefusedAndChangesNothing)
 {
     load("a.mp3\n");
-    EXPECT_FALSE(playlistAppendFile(&list, tempPath("does-not-exist.m3u").c_str()));
+    EXPECT_FALSE(playlistAppendFile(&list, tempPath("host_playlist_does-not-exist.m3u").c_str()));
     EXPECT_EQ(list.count, 1u);
 }
 
@@ -156,27 +149,27 @@ TEST_F(HostPlaylistTest, WritesHeaderInfoLinesOnlyWhereLoadedAndLocations)
     for (const HostEntry &e : entries)
         ASSERT_TRUE(playlistAppend(&list, &e));
     ASSERT_TRUE(playlistWriteFile(&list, outPath.c_str()));
-    EXPECT_EQ(readFileBytes(outPath), "#EXTM3U" EOL "#EXTINF:305,Artist, with, commas" EOL "C:\\a, b.mp3" EOL
-                                  "plain.mp3" EOL "#EXTINF:-1,Stream" EOL "http://radio/x" EOL
-                                  "#EXTINF:0," EOL "empty-title.mp3" EOL);
+    EXPECT_EQ(readFileBytes(outPath), inTextMode("#EXTM3U\n#EXTINF:305,Artist, with, commas\nC:\\a, b.mp3\n"
+                                                 "plain.mp3\n#EXTINF:-1,Stream\nhttp://radio/x\n"
+                                                 "#EXTINF:0,\nempty-title.mp3\n"));
 }
 
 TEST_F(HostPlaylistTest, AnEmptyPlaylistIsWrittenAsItsHeader)
 {
     ASSERT_TRUE(playlistWriteFile(&list, outPath.c_str()));
-    EXPECT_EQ(readFileBytes(outPath), "#EXTM3U" EOL);
+    EXPECT_EQ(readFileBytes(outPath), inTextMode("#EXTM3U\n"));
 }
 
 TEST_F(HostPlaylistTest, WrittenFilesReadBackToTheSameBytes)
 {
-    const char *texts[] = {
-        "#EXTM3U" EOL,
-        "#EXTM3U" EOL "a.mp3" EOL "b.mp3" EOL,
-        "#EXTM3U" EOL "#EXTINF:305,A, B, C" EOL "a.mp3" EOL "no-info.mp3" EOL "#EXTINF:-1,Stream" EOL "http://x" EOL,
-        "#EXTM3U" EOL "#EXTINF:-1," EOL "a.mp3" EOL "#EXTINF:0,Zero" EOL "b.mp3" EOL,
-        "#EXTM3U" EOL "#EXTINF:2147483647,Max" EOL "a.mp3" EOL "#EXTINF:-2147483648,Min" EOL "b.mp3" EOL,
+    const std::string texts[] = {
+        inTextMode("#EXTM3U\n"),
+        inTextMode("#EXTM3U\na.mp3\nb.mp3\n"),
+        inTextMode("#EXTM3U\n#EXTINF:305,A, B, C\na.mp3\nno-info.mp3\n#EXTINF:-1,Stream\nhttp://x\n"),
+        inTextMode("#EXTM3U\n#EXTINF:-1,\na.mp3\n#EXTINF:0,Zero\nb.mp3\n"),
+        inTextMode("#EXTM3U\n#EXTINF:2147483647,Max\na.mp3\n#EXTINF:-2147483648,Min\nb.mp3\n"),
     };
-    for (const char *text : texts) {
+    for (const std::string &text : texts) {
         SCOPED_TRACE(text);
         playlistClear(&list);
         load(text);

@@ -4,8 +4,9 @@
 
 #include <windows.h>
 
-#define TEST_PLUGIN_DESCRIPTION "Host test plug-in"
-#define TEST_PLUGIN_EMPTY_TEXT "The playlist is empty"
+static const char k_testPluginDescription[] = "Host test plug-in";
+// The text of the message box the plug-in shows for an empty playlist.
+static const char k_testPluginEmptyText[] = "The playlist is empty";
 
 struct TestPluginRecord {
     HINSTANCE ownModule;     // from the load entry
@@ -18,6 +19,6 @@ struct TestPluginRecord {
     int lastCount;           // the host's answer to the list length request
 };
 
-typedef TestPluginRecord *(*testPluginRecordProc)();
+typedef TestPluginRecord *(*TestPluginRecordProc)();
 
 #endif
