@@ -1,7 +1,6 @@
 // The stand-in host's own reading and writing of extended M3U files.
 #include <gtest/gtest.h>
 
-#include "playlist_check.h"
 #include "test_files.h"
 
 #include <stdint.h>
@@ -14,23 +13,25 @@
 
 namespace {
 
+// The host writes in text mode: its line ends are the system's.
+std::string written(const std::string &text)
+{
+#ifdef _WIN32
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+#else
+    return text;
+#endif
+}
+
 struct Expected {
     const char *location;
     const char *title;
     int32_t length;
     int hasInfoLine;
 };
-
-// The host writes in text mode: each line end goes to disk as the
-// platform's own.
-std::string inTextMode(const std::string &lines)
-{
-#ifdef _WIN32
-    return crlf(lines);
-#else
-    return lines;
-#endif
-}
 
 class HostPlaylistTest : public ::testing::Test {
 protected:
@@ -149,32 +150,32 @@ TEST_F(HostPlaylistTest, WritesHeaderInfoLinesOnlyWhereLoadedAndLocations)
     for (const HostEntry &e : entries)
         ASSERT_TRUE(playlistAppend(&list, &e));
     ASSERT_TRUE(playlistWriteFile(&list, outPath.c_str()));
-    EXPECT_EQ(readFileBytes(outPath), inTextMode("#EXTM3U\n#EXTINF:305,Artist, with, commas\nC:\\a, b.mp3\n"
-                                                 "plain.mp3\n#EXTINF:-1,Stream\nhttp://radio/x\n"
-                                                 "#EXTINF:0,\nempty-title.mp3\n"));
+    EXPECT_EQ(readFileBytes(outPath), written("#EXTM3U\n#EXTINF:305,Artist, with, commas\nC:\\a, b.mp3\n"
+                                              "plain.mp3\n#EXTINF:-1,Stream\nhttp://radio/x\n"
+                                              "#EXTINF:0,\nempty-title.mp3\n"));
 }
 
 TEST_F(HostPlaylistTest, AnEmptyPlaylistIsWrittenAsItsHeader)
 {
     ASSERT_TRUE(playlistWriteFile(&list, outPath.c_str()));
-    EXPECT_EQ(readFileBytes(outPath), inTextMode("#EXTM3U\n"));
+    EXPECT_EQ(readFileBytes(outPath), written("#EXTM3U\n"));
 }
 
 TEST_F(HostPlaylistTest, WrittenFilesReadBackToTheSameBytes)
 {
-    const std::string texts[] = {
-        inTextMode("#EXTM3U\n"),
-        inTextMode("#EXTM3U\na.mp3\nb.mp3\n"),
-        inTextMode("#EXTM3U\n#EXTINF:305,A, B, C\na.mp3\nno-info.mp3\n#EXTINF:-1,Stream\nhttp://x\n"),
-        inTextMode("#EXTM3U\n#EXTINF:-1,\na.mp3\n#EXTINF:0,Zero\nb.mp3\n"),
-        inTextMode("#EXTM3U\n#EXTINF:2147483647,Max\na.mp3\n#EXTINF:-2147483648,Min\nb.mp3\n"),
+    const char *texts[] = {
+        "#EXTM3U\n",
+        "#EXTM3U\na.mp3\nb.mp3\n",
+        "#EXTM3U\n#EXTINF:305,A, B, C\na.mp3\nno-info.mp3\n#EXTINF:-1,Stream\nhttp://x\n",
+        "#EXTM3U\n#EXTINF:-1,\na.mp3\n#EXTINF:0,Zero\nb.mp3\n",
+        "#EXTM3U\n#EXTINF:2147483647,Max\na.mp3\n#EXTINF:-2147483648,Min\nb.mp3\n",
     };
-    for (const std::string &text : texts) {
+    for (const char *text : texts) {
         SCOPED_TRACE(text);
         playlistClear(&list);
-        load(text);
+        load(written(text));
         ASSERT_TRUE(playlistWriteFile(&list, outPath.c_str()));
-        EXPECT_EQ(readFileBytes(outPath), text);
+        EXPECT_EQ(readFileBytes(outPath), written(text));
     }
 }
 

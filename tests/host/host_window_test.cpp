@@ -161,14 +161,14 @@ TEST_F(HostWindowTest, ListShowsPositionTitleAndMinutes)
 TEST_F(HostWindowTest, LoadingWritesBothHandlesBeforeInitAndAddsAMenuEntry)
 {
     ASSERT_EQ(loadTestPlugin(), 0);
-    TestPluginRecord *r = record();
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->initCalls, 1);
-    EXPECT_EQ(r->parentAtInit, window);
-    EXPECT_EQ(r->instanceAtInit, r->ownModule);
-    EXPECT_EQ(g_plugins[0].module, r->ownModule);
+    TestPluginRecord *seen = record();
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->initCalls, 1);
+    EXPECT_EQ(seen->parentAtInit, window);
+    EXPECT_EQ(seen->instanceAtInit, seen->ownModule);
+    EXPECT_EQ(g_plugins[0].module, seen->ownModule);
     char text[64] = "";
-    GetMenuStringA(GetMenu(window), IDM_PLUGIN_FIRST, text, sizeof text, MF_BYCOMMAND);
+    GetMenuStringA(GetMenu(window), k_firstPluginCommand, text, sizeof text, MF_BYCOMMAND);
     EXPECT_STREQ(text, k_testPluginDescription);
 }
 
@@ -177,12 +177,12 @@ TEST_F(HostWindowTest, UnloadingCallsQuitThenFreesTheModule)
     ASSERT_EQ(loadTestPlugin(), 0);
     // A reference of our own keeps the record readable after the host's FreeLibrary.
     HMODULE pin = LoadLibraryA(k_testPlugin);
-    TestPluginRecord *r = record();
+    TestPluginRecord *seen = record();
     unloadPlugins();
-    EXPECT_EQ(r->quitCalls, 1);
-    EXPECT_EQ(r->configCalls, 0);
+    EXPECT_EQ(seen->quitCalls, 1);
+    EXPECT_EQ(seen->configCalls, 0);
     EXPECT_EQ(g_pluginCount, 0);
-    EXPECT_EQ(GetMenuState(GetMenu(window), IDM_PLUGIN_FIRST, MF_BYCOMMAND), (UINT)-1);
+    EXPECT_EQ(GetMenuState(GetMenu(window), k_firstPluginCommand, MF_BYCOMMAND), (UINT)-1);
     FreeLibrary(pin);
     EXPECT_EQ(GetModuleHandleA(k_testPlugin), nullptr);
 }
@@ -209,7 +209,7 @@ TEST_F(HostWindowTest, ThePluginsMenuEntryCallsConfig)
     ASSERT_EQ(loadTestPlugin(), 0);
     DialogDriver driver;
     driver.steps = {[](HWND dialog) { clickButton(dialog, IDCANCEL); }};
-    ASSERT_TRUE(driver.run(window, [this] { SendMessageA(window, WM_COMMAND, IDM_PLUGIN_FIRST, 0); }));
+    ASSERT_TRUE(driver.run(window, [this] { SendMessageA(window, WM_COMMAND, k_firstPluginCommand, 0); }));
     EXPECT_EQ(driver.dialogsSeen, 1);
     EXPECT_FALSE(driver.leftOpen);
     EXPECT_EQ(record()->configCalls, 1);
