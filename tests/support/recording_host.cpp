@@ -128,7 +128,8 @@ static LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARA
     LPARAM number = data ? (LPARAM)data->dwData : lParam;
     if (g_host->records)
         g_host->requests.push_back(
-            {message, number, data && data->lpData ? std::string((const char *)data->lpData, data->cbData) : ""});
+            {message, number, data && data->lpData ? std::string((const char *)data->lpData, data->cbData) : "",
+             wParam});
     if (g_host->onRequest)
         g_host->onRequest(g_host, number, false);
     LRESULT result = answer(message, number, data);

@@ -16,6 +16,7 @@ struct HostRequest {
     UINT message;
     LPARAM number;
     std::string data; // all cbData bytes
+    WPARAM wParam;
 };
 
 // A request's message and number alone, to compare with the requests a run
