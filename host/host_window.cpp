@@ -15,7 +15,7 @@ HostFaults g_faults;
 // The file a faulty export holds open; the process's end closes it.
 static HANDLE g_heldOpen = INVALID_HANDLE_VALUE;
 
-static const char k_ClassName[] = "ZemroStandInHost";
+static const char k_ClassName[] = "Winamp v1.x";
 static const int k_ListId = 100;
 
 static HWND listOf(HWND window)
