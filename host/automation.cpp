@@ -8,8 +8,9 @@
 #include <string.h>
 
 #include "plugins.h"
+#include "screenshot.h"
 
-enum Phase { PHASE_FIND, PHASE_PRESS, PHASE_HOLD, PHASE_CLOSED };
+enum Phase { k_phaseFind, k_phasePress, k_phaseHold, k_phaseClosed };
 
 static struct {
     const AutoOptions *options;
@@ -21,7 +22,7 @@ static struct {
     DWORD holdUntil;
 } g_auto;
 
-static const UINT k_TickMs = 20;
+static const UINT k_tickMs = 20;
 
 static bool isDialogWindow(HWND window)
 {
@@ -36,8 +37,8 @@ static BOOL CALLBACK dismissIfMessageBox(HWND window, LPARAM)
 {
     if (!isDialogWindow(window) || window == g_auto.dialog)
         return TRUE;
-    bool box = g_auto.dialog || g_auto.pressing || GetWindow(window, GW_OWNER) != g_auto.owner;
-    if (!box)
+    bool isMessageBox = g_auto.dialog || g_auto.pressing || GetWindow(window, GW_OWNER) != g_auto.owner;
+    if (!isMessageBox)
         return TRUE;
     AutoResult *r = g_auto.result;
     GetWindowTextA(window, r->caption, sizeof r->caption);
@@ -102,7 +103,7 @@ static void finishPresses()
         printf("holding %d ms\n", g_auto.options->holdMs);
     fflush(stdout);
     g_auto.holdUntil = GetTickCount() + (DWORD)g_auto.options->holdMs;
-    g_auto.phase = PHASE_HOLD;
+    g_auto.phase = k_phaseHold;
 }
 
 static void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD)
@@ -111,14 +112,14 @@ static void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD)
     if (g_auto.pressing)
         return;
     switch (g_auto.phase) {
-    case PHASE_FIND:
+    case k_phaseFind:
         EnumThreadWindows(GetCurrentThreadId(), findDialog, 0);
         if (g_auto.dialog) {
             g_auto.result->dialogFound = 1;
-            g_auto.phase = PHASE_PRESS;
+            g_auto.phase = k_phasePress;
         }
         break;
-    case PHASE_PRESS:
+    case k_phasePress:
         // One press per tick, so the dialog repaints between runs.
         if (g_auto.result->pressesDone < g_auto.options->presses) {
             g_auto.pressing = 1;
@@ -130,13 +131,13 @@ static void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD)
             finishPresses();
         }
         break;
-    case PHASE_HOLD:
+    case k_phaseHold:
         if ((LONG)(GetTickCount() - g_auto.holdUntil) >= 0) {
-            g_auto.phase = PHASE_CLOSED;
+            g_auto.phase = k_phaseClosed;
             clickButton(g_auto.dialog, IDCANCEL);
         }
         break;
-    case PHASE_CLOSED:
+    case k_phaseClosed:
         break;
     }
 }
@@ -151,10 +152,10 @@ int runAutoSort(int pluginIndex, const AutoOptions *options, AutoResult *result)
     g_auto.options = options;
     g_auto.result = result;
     g_auto.owner = plugin->hwndParent;
-    UINT_PTR timer = SetTimer(NULL, 0, k_TickMs, onTick);
+    UINT_PTR timer = SetTimer(NULL, 0, k_tickMs, onTick);
     plugin->config();
     KillTimer(NULL, timer);
-    bool closed = g_auto.phase == PHASE_CLOSED;
+    bool closed = g_auto.phase == k_phaseClosed;
     memset(&g_auto, 0, sizeof g_auto);
     if (!result->dialogFound)
         printf("no dialog appeared\n");
@@ -162,52 +163,4 @@ int runAutoSort(int pluginIndex, const AutoOptions *options, AutoResult *result)
         printf("dialog closed before the presses were done\n");
     fflush(stdout);
     return result->dialogFound && closed && result->messageBoxes == 0 && !result->screenshotFailed ? 0 : 1;
-}
-
-bool saveDesktopBitmap(const char *path)
-{
-    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    int stride = (width * 3 + 3) & ~3;
-    HDC screen = GetDC(NULL);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info;
-    memset(&info, 0, sizeof info);
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height; // bottom-up, as BMP files store it
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void *bits = NULL;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    bool ok = false;
-    FILE *file = NULL;
-    if (bitmap && memory) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        ok = BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY) != 0;
-        SelectObject(memory, old);
-        GdiFlush();
-    }
-    if (ok)
-        file = fopen(path, "wb");
-    if (file) {
-        BITMAPFILEHEADER header;
-        memset(&header, 0, sizeof header);
-        header.bfType = 0x4D42; // "BM"
-        header.bfOffBits = sizeof header + sizeof info.bmiHeader;
-        header.bfSize = header.bfOffBits + (DWORD)stride * height;
-        ok = fwrite(&header, sizeof header, 1, file) == 1 &&
-             fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, file) == 1 &&
-             fwrite(bits, (size_t)stride * height, 1, file) == 1;
-        if (fclose(file) != 0)
-            ok = false;
-    } else {
-        ok = false;
-    }
-    if (bitmap)
-        DeleteObject(bitmap);
-    if (memory)
-        DeleteDC(memory);
-    ReleaseDC(NULL, screen);
-    return ok;
 }

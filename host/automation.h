@@ -26,7 +26,4 @@ struct AutoResult {
 // found, pressed and closed and no message box appeared.
 int runAutoSort(int pluginIndex, const AutoOptions *options, AutoResult *result);
 
-// The whole desktop as a 24-bit BMP file.
-bool saveDesktopBitmap(const char *path);
-
 #endif

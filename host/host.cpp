@@ -55,15 +55,17 @@
 #include <string.h>
 
 #include "automation.h"
+#include "faults.h"
+#include "folders.h"
 #include "host_window.h"
 #include "playlist.h"
 #include "plugins.h"
 
-#define k_MaxNamedPlugins 8
+static const int k_maxNamedPlugins = 8;
 
 struct Options {
     const char *playlist;
-    const char *plugins[k_MaxNamedPlugins];
+    const char *plugins[k_maxNamedPlugins];
     int pluginCount;
     int printBefore;
     int printOnly;
@@ -95,73 +97,58 @@ static bool parseCount(const char *text, int *value)
     return true;
 }
 
-static bool parseReportedCount(const char *text)
+static bool parseListLengthAnswer(const char *text)
 {
     char *end;
     long long n = strtoll(text, &end, 10);
     if (end == text || *end != '\0' || n < INT32_MIN || n > (long long)UINT32_MAX)
         return false;
-    g_faults.reportsCount = 1;
-    g_faults.reportedCount = (LRESULT)(DWORD)n;
+    g_faults.overridesListLength = 1;
+    g_faults.listLengthAnswer = (LRESULT)(DWORD)n;
     return true;
 }
 
-static bool parseExportFault(const char *text)
+static bool parseOptions(int argc, char **argv, Options *options)
 {
-    static const struct { const char *name; ExportFault fault; } kinds[] = {
-        {"no-file", EXPORT_NO_FILE}, {"folder", EXPORT_FOLDER}, {"locked", EXPORT_LOCKED},
-        {"read-only", EXPORT_READ_ONLY}, {"no-write-sharing", EXPORT_NO_WRITE_SHARING},
-        {"disk-full", EXPORT_DISK_FULL}};
-    for (size_t i = 0; i < sizeof kinds / sizeof kinds[0]; i++) {
-        if (strcmp(text, kinds[i].name) == 0) {
-            g_faults.exportFault = kinds[i].fault;
-            return true;
-        }
-    }
-    return false;
-}
-
-static bool parseOptions(int argc, char **argv, Options *o)
-{
-    memset(o, 0, sizeof *o);
-    o->automation.presses = 1;
-    o->timeoutMs = 60000;
+    memset(options, 0, sizeof *options);
+    options->automation.presses = 1;
+    options->timeoutMs = 60000;
     for (int i = 1; i < argc; i++) {
-        const char *a = argv[i];
+        const char *arg = argv[i];
         const char *value = i + 1 < argc ? argv[i + 1] : NULL;
         bool takesValue = true;
-        if (strcmp(a, "--plugin") == 0 && value && o->pluginCount < k_MaxNamedPlugins)
-            o->plugins[o->pluginCount++] = value;
-        else if (strcmp(a, "--presses") == 0 && value && parseCount(value, &o->automation.presses))
+        if (strcmp(arg, "--plugin") == 0 && value && options->pluginCount < k_maxNamedPlugins)
+            options->plugins[options->pluginCount++] = value;
+        else if (strcmp(arg, "--presses") == 0 && value && parseCount(value, &options->automation.presses))
             ;
-        else if (strcmp(a, "--hold-ms") == 0 && value && parseCount(value, &o->automation.holdMs))
+        else if (strcmp(arg, "--hold-ms") == 0 && value && parseCount(value, &options->automation.holdMs))
             ;
-        else if (strcmp(a, "--timeout-ms") == 0 && value && parseCount(value, &o->timeoutMs))
+        else if (strcmp(arg, "--timeout-ms") == 0 && value && parseCount(value, &options->timeoutMs))
             ;
-        else if (strcmp(a, "--screenshot") == 0 && value)
-            o->automation.screenshot = value;
-        else if (strcmp(a, "--dump") == 0 && value)
-            o->dump = value;
-        else if (strcmp(a, "--dump-before") == 0 && value)
-            o->dumpBefore = value;
-        else if (strcmp(a, "--report-count") == 0 && value && parseReportedCount(value))
+        else if (strcmp(arg, "--screenshot") == 0 && value)
+            options->automation.screenshot = value;
+        else if (strcmp(arg, "--dump") == 0 && value)
+            options->dump = value;
+        else if (strcmp(arg, "--dump-before") == 0 && value)
+            options->dumpBefore = value;
+        else if (strcmp(arg, "--report-count") == 0 && value && parseListLengthAnswer(value))
             ;
-        else if (strcmp(a, "--export-fault") == 0 && value && parseExportFault(value))
+        else if (strcmp(arg, "--export-fault") == 0 && value && exportFaultNamed(value, &g_faults.exportFault))
             ;
         else {
             takesValue = false;
-            if (strcmp(a, "--print-before") == 0)
-                o->printBefore = 1;
-            else if (strcmp(a, "--print-only") == 0)
-                o->printOnly = 1;
-            else if (strcmp(a, "--auto-sort") == 0)
-                o->autoSort = 1;
-            else if (strcmp(a, "--long-entries") == 0)
+            if (strcmp(arg, "--print-before") == 0)
+                options->printBefore = 1;
+            else if (strcmp(arg, "--print-only") == 0)
+                options->printOnly = 1;
+            else if (strcmp(arg, "--auto-sort") == 0)
+                options->autoSort = 1;
+            else if (strcmp(arg, "--long-entries") == 0)
                 g_playlist.longEntries = 1;
-            else if (a[0] != '-' && !o->playlist)
-                o->playlist = a;
+            else if (arg[0] != '-' && !options->playlist)
+                options->playlist = arg;
             else {
-                fprintf(stderr, "zemro_host: bad option or missing value: %s\n", a);
+                fprintf(stderr, "zemro_host: bad option or missing value: %s\n", arg);
                 return false;
             }
         }
@@ -175,10 +162,11 @@ static void printPlaylist(const char *label)
 {
     printf("%s: %u entries\n", label, (unsigned)g_playlist.count);
     for (uint32_t i = 0; i < g_playlist.count; i++) {
-        const HostEntry *e = &g_playlist.entries[i];
-        char shown[16];
-        formatLength(e->length, shown);
-        printf("%u\t%d\t%s\t%s\t%s\n", (unsigned)(i + 1), (int)e->length, shown, e->title, e->location);
+        const HostEntry *entry = &g_playlist.entries[i];
+        char minutes[16];
+        formatLength(entry->length, minutes);
+        printf("%u\t%d\t%s\t%s\t%s\n", (unsigned)(i + 1), (int)entry->length, minutes, entry->title,
+               entry->location);
     }
     fflush(stdout);
 }
@@ -191,22 +179,18 @@ static bool loadStartPlaylist(const char *named)
         fprintf(stderr, "zemro_host: cannot read playlist %s\n", named);
         return false;
     }
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(NULL, path, MAX_PATH);
-    char *slash = n > 0 && n < MAX_PATH ? strrchr(path, '\\') : NULL;
-    if (!slash)
-        return true;
-    lstrcpynA(slash + 1, "sample.m3u", (int)(MAX_PATH - (slash + 1 - path)));
     // The bundled sample is optional: without it the host starts empty.
-    playlistAppendFile(&g_playlist, path);
+    char folder[MAX_PATH], path[MAX_PATH];
+    if (executableFolder(folder) && pathInFolder(path, folder, "sample.m3u"))
+        playlistAppendFile(&g_playlist, path); /* answer not used */
     return true;
 }
 
-static int loadAllPlugins(HWND window, const Options *o)
+static int loadAllPlugins(HWND window, const Options *options)
 {
-    for (int i = 0; i < o->pluginCount; i++) {
+    for (int i = 0; i < options->pluginCount; i++) {
         char error[MAX_PATH + 64];
-        if (loadPlugin(window, o->plugins[i], error, sizeof error) < 0) {
+        if (loadPlugin(window, options->plugins[i], error, sizeof error) < 0) {
             fprintf(stderr, "zemro_host: plug-in failed: %s\n", error);
             return 3;
         }
@@ -228,12 +212,12 @@ static int runMessageLoop()
     return 0;
 }
 
-static int runHost(const Options *o)
+static int runHost(const Options *options)
 {
-    if (!loadStartPlaylist(o->playlist))
+    if (!loadStartPlaylist(options->playlist))
         return 2;
-    if (o->dumpBefore && !playlistWriteFile(&g_playlist, o->dumpBefore)) {
-        fprintf(stderr, "zemro_host: cannot write %s\n", o->dumpBefore);
+    if (options->dumpBefore && !playlistWriteFile(&g_playlist, options->dumpBefore)) {
+        fprintf(stderr, "zemro_host: cannot write %s\n", options->dumpBefore);
         return 2;
     }
     HWND window = createHostWindow(GetModuleHandleA(NULL));
@@ -242,25 +226,25 @@ static int runHost(const Options *o)
     refreshHostList(window);
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
-    int status = loadAllPlugins(window, o);
-    if (status == 0 && o->printBefore)
+    int status = loadAllPlugins(window, options);
+    if (status == 0 && options->printBefore)
         printPlaylist("before");
-    if (status == 0 && o->autoSort) {
+    if (status == 0 && options->autoSort) {
         if (g_pluginCount == 0) {
             fprintf(stderr, "zemro_host: --auto-sort needs a plug-in\n");
             status = 3;
         } else {
             AutoResult result;
-            status = runAutoSort(0, &o->automation, &result);
+            status = runAutoSort(0, &options->automation, &result);
             printPlaylist("after");
         }
-    } else if (status == 0 && o->printOnly) {
+    } else if (status == 0 && options->printOnly) {
         printPlaylist("playlist");
     } else if (status == 0) {
         status = runMessageLoop();
     }
-    if (o->dump && !playlistWriteFile(&g_playlist, o->dump)) {
-        fprintf(stderr, "zemro_host: cannot write %s\n", o->dump);
+    if (options->dump && !playlistWriteFile(&g_playlist, options->dump)) {
+        fprintf(stderr, "zemro_host: cannot write %s\n", options->dump);
         status = status ? status : 2;
     }
     unloadPlugins();

@@ -6,33 +6,19 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "faults.h"
+#include "folders.h"
 #include "host_interface.h"
 #include "plugins.h"
 
 HostPlaylist g_playlist;
-HostFaults g_faults;
 
-// The file a faulty export holds open; the process's end closes it.
-static HANDLE g_heldOpen = INVALID_HANDLE_VALUE;
-
-static const char k_ClassName[] = "Winamp v1.x";
-static const int k_ListId = 100;
+static const char k_className[] = "Winamp v1.x";
+static const int k_listId = 100;
 
 static HWND listOf(HWND window)
 {
-    return GetDlgItem(window, k_ListId);
-}
-
-void hostPlaylistPath(char path[MAX_PATH])
-{
-    DWORD n = GetModuleFileNameA(NULL, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) {
-        lstrcpynA(path, "winamp.m3u", MAX_PATH);
-        return;
-    }
-    char *slash = strrchr(path, '\\');
-    char *name = slash ? slash + 1 : path;
-    lstrcpynA(name, "winamp.m3u", (int)(MAX_PATH - (name - path)));
+    return GetDlgItem(window, k_listId);
 }
 
 void refreshHostList(HWND window)
@@ -45,7 +31,7 @@ void refreshHostList(HWND window)
 void addPluginMenuEntry(HWND window, int index, const char *description)
 {
     HMENU plugins = GetSubMenu(GetMenu(window), 0);
-    AppendMenuA(plugins, MF_STRING, IDM_PLUGIN_FIRST + index,
+    AppendMenuA(plugins, MF_STRING, k_firstPluginCommand + index,
                 description && description[0] ? description : "(no description)");
     DrawMenuBar(window);
 }
@@ -54,7 +40,7 @@ static void createList(HWND window)
 {
     HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
                                 WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS,
-                                0, 0, 0, 0, window, (HMENU)(INT_PTR)k_ListId,
+                                0, 0, 0, 0, window, (HMENU)(INT_PTR)k_listId,
                                 (HINSTANCE)GetWindowLongPtrA(window, GWLP_HINSTANCE), NULL);
     static const struct { const char *name; int width; int format; } columns[] = {
         {"#", 40, LVCFMT_RIGHT}, {"Title", 300, LVCFMT_LEFT}, {"Length", 60, LVCFMT_RIGHT}};
@@ -74,7 +60,7 @@ static void createMenu(HWND window)
 {
     HMENU bar = CreateMenu();
     HMENU plugins = CreatePopupMenu();
-    AppendMenuA(plugins, MF_STRING, IDM_EXIT, "E&xit");
+    AppendMenuA(plugins, MF_STRING, k_exitCommand, "E&xit");
     AppendMenuA(plugins, MF_SEPARATOR, 0, NULL);
     AppendMenuA(bar, MF_POPUP, (UINT_PTR)plugins, "&Plug-ins");
     SetMenu(window, bar);
@@ -86,7 +72,7 @@ static void fillCell(NMLVDISPINFOA *info)
     LVITEMA *item = &info->item;
     if (!(item->mask & LVIF_TEXT) || item->iItem < 0 || (uint32_t)item->iItem >= g_playlist.count)
         return;
-    const HostEntry *e = &g_playlist.entries[item->iItem];
+    const HostEntry *entry = &g_playlist.entries[item->iItem];
     char text[16];
     switch (item->iSubItem) {
     case 0:
@@ -94,65 +80,29 @@ static void fillCell(NMLVDISPINFOA *info)
         lstrcpynA(item->pszText, text, item->cchTextMax);
         break;
     case 1:
-        lstrcpynA(item->pszText, e->title[0] ? e->title : e->location, item->cchTextMax);
+        lstrcpynA(item->pszText, entry->title[0] ? entry->title : entry->location, item->cchTextMax);
         break;
     case 2:
-        formatLength(e->length, text);
+        formatLength(entry->length, text);
         lstrcpynA(item->pszText, text, item->cchTextMax);
         break;
     }
 }
 
-// Takes every free byte of the disk that holds path, so that the next file
-// to grow there meets a full disk.
-static void fillDiskOf(const char *path)
-{
-    char filler[MAX_PATH + 8];
-    snprintf(filler, sizeof filler, "%s.fill", path);
-    HANDLE file = CreateFileA(filler, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    static char block[65536];
-    DWORD written;
-    for (DWORD size = sizeof block; size > 0; size /= 2) {
-        while (WriteFile(file, block, size, &written, NULL) && written == size) {
-        }
-    }
-    CloseHandle(file);
-}
-
+// The player writes winamp.m3u beside its executable.
 static LRESULT exportPlaylist()
 {
-    char path[MAX_PATH];
-    hostPlaylistPath(path);
-    if (g_heldOpen != INVALID_HANDLE_VALUE) {
-        CloseHandle(g_heldOpen);
-        g_heldOpen = INVALID_HANDLE_VALUE;
-    }
-    ExportFault fault = g_faults.exportFault;
-    if (fault == EXPORT_NO_FILE || fault == EXPORT_FOLDER) {
-        DeleteFileA(path);
-        return fault == EXPORT_FOLDER && CreateDirectoryA(path, NULL) ? 1 : 0;
-    }
-    // LF alone makes the file smaller than the plug-in's CR LF rewrite, which
-    // then outgrows the space the file held.
-    if (!playlistWriteFile(&g_playlist, path, fault == EXPORT_DISK_FULL))
+    char folder[MAX_PATH], path[MAX_PATH];
+    if (!executableFolder(folder) || !pathInFolder(path, folder, "winamp.m3u"))
         return 0;
-    if (fault == EXPORT_LOCKED || fault == EXPORT_NO_WRITE_SHARING)
-        g_heldOpen = CreateFileA(path, GENERIC_READ, fault == EXPORT_LOCKED ? 0 : FILE_SHARE_READ, NULL,
-                                 OPEN_EXISTING, 0, NULL);
-    else if (fault == EXPORT_READ_ONLY)
-        SetFileAttributesA(path, FILE_ATTRIBUTE_READONLY);
-    else if (fault == EXPORT_DISK_FULL)
-        fillDiskOf(path);
-    return 1;
+    return exportWithFault(&g_playlist, path) ? 1 : 0;
 }
 
 static LRESULT answerRequest(HWND window, LPARAM request)
 {
     switch (request) {
     case IPC_GETLISTLENGTH:
-        return g_faults.reportsCount ? g_faults.reportedCount : (LRESULT)g_playlist.count;
+        return g_faults.overridesListLength ? g_faults.listLengthAnswer : (LRESULT)g_playlist.count;
     case IPC_WRITEPLAYLIST:
         return exportPlaylist();
     case IPC_DELETE:
@@ -178,11 +128,11 @@ static LRESULT enqueueFile(HWND window, const COPYDATASTRUCT *data)
 
 static void onCommand(HWND window, int id)
 {
-    if (id == IDM_EXIT) {
+    if (id == k_exitCommand) {
         DestroyWindow(window);
         return;
     }
-    int index = id - IDM_PLUGIN_FIRST;
+    int index = id - k_firstPluginCommand;
     if (index >= 0 && index < g_pluginCount && g_plugins[index].descriptor->config)
         g_plugins[index].descriptor->config();
 }
@@ -218,16 +168,16 @@ static LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam,
 HWND createHostWindow(HINSTANCE instance)
 {
     WNDCLASSA windowClass;
-    if (!GetClassInfoA(instance, k_ClassName, &windowClass)) {
+    if (!GetClassInfoA(instance, k_className, &windowClass)) {
         memset(&windowClass, 0, sizeof windowClass);
         windowClass.lpfnWndProc = hostWindowProc;
         windowClass.hInstance = instance;
         windowClass.hCursor = LoadCursor(NULL, IDC_ARROW);
         windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-        windowClass.lpszClassName = k_ClassName;
+        windowClass.lpszClassName = k_className;
         if (!RegisterClassA(&windowClass))
             return NULL;
     }
-    return CreateWindowExA(0, k_ClassName, "Zemro stand-in host", WS_OVERLAPPEDWINDOW,
+    return CreateWindowExA(0, k_className, "Zemro stand-in host", WS_OVERLAPPEDWINDOW,
                            20, 20, 460, 560, NULL, NULL, instance, NULL);
 }

@@ -7,9 +7,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#define k_LineChars 4096
+static const int k_lineChars = 4096;
 
-static const char k_InfoTag[] = "#EXTINF:";
+static const char k_infoTag[] = "#EXTINF:";
 
 static void copyBounded(char *to, size_t size, const char *from, size_t fromLength)
 {
@@ -28,7 +28,7 @@ static int32_t parseLength(const char *text)
         p++;
     }
     if (*p < '0' || *p > '9')
-        return HOST_NO_LENGTH;
+        return k_noLength;
     int64_t value = 0;
     for (; *p >= '0' && *p <= '9'; p++) {
         if (value <= INT32_MAX)
@@ -45,9 +45,9 @@ static int32_t parseLength(const char *text)
 
 // Reads one line without its end; the rest of a line too long for the
 // buffer is dropped. False at the end of the file.
-static bool readLine(FILE *file, char line[k_LineChars])
+static bool readLine(FILE *file, char line[k_lineChars])
 {
-    if (!fgets(line, k_LineChars, file))
+    if (!fgets(line, k_lineChars, file))
         return false;
     size_t n = strlen(line);
     if (n > 0 && line[n - 1] != '\n' && !feof(file)) {
@@ -62,7 +62,7 @@ static bool readLine(FILE *file, char line[k_LineChars])
 
 static void parseInfoLine(const char *line, HostEntry *entry, size_t titleChars)
 {
-    const char *text = line + sizeof k_InfoTag - 1;
+    const char *text = line + sizeof k_infoTag - 1;
     entry->length = parseLength(text);
     const char *comma = strchr(text, ',');
     if (comma)
@@ -104,17 +104,17 @@ bool playlistAppendFile(HostPlaylist *list, const char *path)
     FILE *file = fopen(path, "r");
     if (!file)
         return false;
-    static char line[k_LineChars];
-    size_t titleChars = list->longEntries ? HOST_TITLE_CHARS : HOST_USUAL_TITLE_CHARS;
-    size_t locationChars = list->longEntries ? HOST_LOCATION_CHARS : HOST_USUAL_LOCATION_CHARS;
+    static char line[k_lineChars];
+    size_t titleChars = list->longEntries ? k_titleChars : k_usualTitleChars;
+    size_t locationChars = list->longEntries ? k_locationChars : k_usualLocationChars;
     HostEntry entry;
     memset(&entry, 0, sizeof entry);
-    entry.length = HOST_NO_LENGTH;
+    entry.length = k_noLength;
     bool ok = true;
     while (ok && readLine(file, line)) {
         if (line[0] == '\0')
             continue;
-        if (strncmp(line, k_InfoTag, sizeof k_InfoTag - 1) == 0) {
+        if (strncmp(line, k_infoTag, sizeof k_infoTag - 1) == 0) {
             parseInfoLine(line, &entry, titleChars);
             continue;
         }
@@ -123,7 +123,7 @@ bool playlistAppendFile(HostPlaylist *list, const char *path)
         copyBounded(entry.location, locationChars, line, strlen(line));
         ok = playlistAppend(list, &entry);
         memset(&entry, 0, sizeof entry);
-        entry.length = HOST_NO_LENGTH;
+        entry.length = k_noLength;
     }
     fclose(file);
     return ok;
@@ -136,10 +136,10 @@ bool playlistWriteFile(const HostPlaylist *list, const char *path, bool lineFeed
         return false;
     fputs("#EXTM3U\n", file);
     for (uint32_t i = 0; i < list->count; i++) {
-        const HostEntry *e = &list->entries[i];
-        if (e->hasInfoLine)
-            fprintf(file, "#EXTINF:%d,%s\n", (int)e->length, e->title);
-        fputs(e->location, file);
+        const HostEntry *entry = &list->entries[i];
+        if (entry->hasInfoLine)
+            fprintf(file, "#EXTINF:%d,%s\n", (int)entry->length, entry->title);
+        fputs(entry->location, file);
         fputc('\n', file);
     }
     bool ok = !ferror(file);

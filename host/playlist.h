@@ -8,16 +8,16 @@
 // A player keeps 259 characters of a location and 255 of a title. The
 // storage has room for whole lines of the reader's buffer, so that a host
 // asked for long entries can hand a plug-in more than it can hold.
-#define HOST_LOCATION_CHARS 4096
-#define HOST_TITLE_CHARS 4096
-#define HOST_USUAL_LOCATION_CHARS 260
-#define HOST_USUAL_TITLE_CHARS 256
-#define HOST_NO_LENGTH (-1)
+static const int k_locationChars = 4096;
+static const int k_titleChars = 4096;
+static const int k_usualLocationChars = 260;
+static const int k_usualTitleChars = 256;
+static const int32_t k_noLength = -1;
 
 struct HostEntry {
-    char location[HOST_LOCATION_CHARS];
-    char title[HOST_TITLE_CHARS];
-    int32_t length;  // seconds; HOST_NO_LENGTH when unknown
+    char location[k_locationChars];
+    char title[k_titleChars];
+    int32_t length;  // seconds; k_noLength when unknown
     int hasInfoLine; // the file gave it an #EXTINF line; written back the same way
 };
 

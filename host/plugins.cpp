@@ -5,9 +5,10 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "folders.h"
 #include "host_window.h"
 
-LoadedPlugin g_plugins[HOST_MAX_PLUGINS];
+LoadedPlugin g_plugins[k_maxPlugins];
 int g_pluginCount;
 
 static int fail(char *error, int errorSize, const char *reason, const char *path)
@@ -18,7 +19,7 @@ static int fail(char *error, int errorSize, const char *reason, const char *path
 
 int loadPlugin(HWND mainWindow, const char *path, char *error, int errorSize)
 {
-    if (g_pluginCount == HOST_MAX_PLUGINS)
+    if (g_pluginCount == k_maxPlugins)
         return fail(error, errorSize, "too many plug-ins", path);
     HMODULE module = LoadLibraryA(path);
     if (!module)
@@ -47,27 +48,19 @@ int loadPlugin(HWND mainWindow, const char *path, char *error, int errorSize)
         FreeLibrary(module);
         return fail(error, errorSize, reason, path);
     }
-    LoadedPlugin *p = &g_plugins[g_pluginCount];
-    p->module = module;
-    p->descriptor = descriptor;
-    lstrcpynA(p->path, path, MAX_PATH);
+    LoadedPlugin *loaded = &g_plugins[g_pluginCount];
+    loaded->module = module;
+    loaded->descriptor = descriptor;
+    lstrcpynA(loaded->path, path, MAX_PATH);
     addPluginMenuEntry(mainWindow, g_pluginCount, descriptor->description);
     return g_pluginCount++;
 }
 
 int loadPluginsFolder(HWND mainWindow)
 {
-    char folder[MAX_PATH];
-    DWORD n = GetModuleFileNameA(NULL, folder, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
-        return 0;
-    char *slash = strrchr(folder, '\\');
-    if (slash)
-        slash[1] = '\0';
-    else
-        folder[0] = '\0';
-    char pattern[MAX_PATH];
-    if (snprintf(pattern, sizeof pattern, "%sPlugins\\gen_*.dll", folder) >= (int)sizeof pattern)
+    char folder[MAX_PATH], plugins[MAX_PATH], pattern[MAX_PATH];
+    if (!executableFolder(folder) || !pathInFolder(plugins, folder, "Plugins") ||
+        !pathInFolder(pattern, plugins, "gen_*.dll"))
         return 0;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(pattern, &found);
@@ -76,7 +69,7 @@ int loadPluginsFolder(HWND mainWindow)
     int loaded = 0;
     do {
         char path[MAX_PATH], error[MAX_PATH + 64];
-        if (snprintf(path, sizeof path, "%sPlugins\\%s", folder, found.cFileName) >= (int)sizeof path)
+        if (!pathInFolder(path, plugins, found.cFileName))
             continue;
         if (loadPlugin(mainWindow, path, error, sizeof error) >= 0)
             loaded++;
@@ -90,10 +83,10 @@ int loadPluginsFolder(HWND mainWindow)
 void unloadPlugins()
 {
     while (g_pluginCount > 0) {
-        LoadedPlugin *p = &g_plugins[--g_pluginCount];
-        DeleteMenu(GetMenu(p->descriptor->hwndParent), IDM_PLUGIN_FIRST + g_pluginCount, MF_BYCOMMAND);
-        p->descriptor->quit();
-        FreeLibrary(p->module);
-        memset(p, 0, sizeof *p);
+        LoadedPlugin *last = &g_plugins[--g_pluginCount];
+        DeleteMenu(GetMenu(last->descriptor->hwndParent), k_firstPluginCommand + g_pluginCount, MF_BYCOMMAND);
+        last->descriptor->quit();
+        FreeLibrary(last->module);
+        memset(last, 0, sizeof *last);
     }
 }

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include "host_interface.h"
 
-#define HOST_MAX_PLUGINS 32
+static const int k_maxPlugins = 32;
 
 struct LoadedPlugin {
     HMODULE module;
@@ -13,7 +13,7 @@ struct LoadedPlugin {
     char path[MAX_PATH];
 };
 
-extern LoadedPlugin g_plugins[HOST_MAX_PLUGINS];
+extern LoadedPlugin g_plugins[k_maxPlugins];
 extern int g_pluginCount;
 
 // LoadLibrary, the export, the two handles, init and a menu entry. Returns

@@ -162,7 +162,7 @@ TEST_F(HostExeTest, ThePluginsFolderContributesItsGenDllsOnly)
     ASSERT_TRUE(writeFileBytes(at("Plugins\\gen_broken.dll"), "not a module"));
     HostRun r = run("--print-only");
     EXPECT_EQ(r.status, 0u);
-    EXPECT_NE(r.output.find("plug-in 1: " TEST_PLUGIN_DESCRIPTION "\r\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(std::string("plug-in 1: ") + k_testPluginDescription + "\r\n"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("plug-in 2:"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("plug-in skipped: "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("gen_broken.dll"), std::string::npos) << r.output;
@@ -174,7 +174,7 @@ TEST_F(HostExeTest, AutoSortDrivesTheDialogAndPrintsBeforeAndAfter)
     ASSERT_TRUE(writeFileBytes(at("in.m3u"), crlf(k_ThreeEntries)));
     HostRun r = run("--plugin gen_hosttest.dll --print-before --auto-sort --dump out.m3u in.m3u");
     EXPECT_EQ(r.status, 0u);
-    EXPECT_EQ(r.output, std::string("plug-in 1: " TEST_PLUGIN_DESCRIPTION "\r\nbefore: ") + k_ThreeEntriesPrinted +
+    EXPECT_EQ(r.output, std::string("plug-in 1: ") + k_testPluginDescription + "\r\nbefore: " + k_ThreeEntriesPrinted +
                             "pressed 1\r\nafter: " + k_ThreeEntriesPrinted);
     EXPECT_EQ(readFileBytes(at("out.m3u")), crlf(k_ThreeEntries));
 }
@@ -185,10 +185,9 @@ TEST_F(HostExeTest, AutoSortFailsWhenAMessageBoxAppears)
     ASSERT_TRUE(writeFileBytes(at("empty.m3u"), ""));
     HostRun r = run("--plugin gen_hosttest.dll --auto-sort --presses 2 empty.m3u");
     EXPECT_EQ(r.status, 1u);
-    EXPECT_EQ(r.output, "plug-in 1: " TEST_PLUGIN_DESCRIPTION "\r\n"
-                        "message box: Error: " TEST_PLUGIN_EMPTY_TEXT "\r\npressed 1\r\n"
-                        "message box: Error: " TEST_PLUGIN_EMPTY_TEXT "\r\npressed 2\r\n"
-                        "after: 0 entries\r\n");
+    const std::string box = std::string("message box: Error: ") + k_testPluginEmptyText + "\r\n";
+    EXPECT_EQ(r.output, std::string("plug-in 1: ") + k_testPluginDescription + "\r\n" + box + "pressed 1\r\n" +
+                            box + "pressed 2\r\nafter: 0 entries\r\n");
 }
 
 TEST_F(HostExeTest, TheScreenshotIsABitmapOfTheDesktop)

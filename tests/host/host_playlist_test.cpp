@@ -13,13 +13,24 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#define EOL "\r\n" // the host writes in text mode
 #else
 #include <unistd.h>
-#define EOL "\n"
 #endif
 
 namespace {
+
+// The host writes in text mode: its line ends are the system's.
+std::string written(const std::string &text)
+{
+#ifdef _WIN32
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+#else
+    return text;
+#endif
+}
 
 struct Expected {
     const char *location;
@@ -156,32 +167,32 @@ TEST_F(HostPlaylistTest, WritesHeaderInfoLinesOnlyWhereLoadedAndLocations)
     for (const HostEntry &e : entries)
         ASSERT_TRUE(playlistAppend(&list, &e));
     ASSERT_TRUE(playlistWriteFile(&list, outPath.c_str()));
-    EXPECT_EQ(readFileBytes(outPath), "#EXTM3U" EOL "#EXTINF:305,Artist, with, commas" EOL "C:\\a, b.mp3" EOL
-                                  "plain.mp3" EOL "#EXTINF:-1,Stream" EOL "http://radio/x" EOL
-                                  "#EXTINF:0," EOL "empty-title.mp3" EOL);
+    EXPECT_EQ(readFileBytes(outPath), written("#EXTM3U\n#EXTINF:305,Artist, with, commas\nC:\\a, b.mp3\n"
+                                              "plain.mp3\n#EXTINF:-1,Stream\nhttp://radio/x\n"
+                                              "#EXTINF:0,\nempty-title.mp3\n"));
 }
 
 TEST_F(HostPlaylistTest, AnEmptyPlaylistIsWrittenAsItsHeader)
 {
     ASSERT_TRUE(playlistWriteFile(&list, outPath.c_str()));
-    EXPECT_EQ(readFileBytes(outPath), "#EXTM3U" EOL);
+    EXPECT_EQ(readFileBytes(outPath), written("#EXTM3U\n"));
 }
 
 TEST_F(HostPlaylistTest, WrittenFilesReadBackToTheSameBytes)
 {
     const char *texts[] = {
-        "#EXTM3U" EOL,
-        "#EXTM3U" EOL "a.mp3" EOL "b.mp3" EOL,
-        "#EXTM3U" EOL "#EXTINF:305,A, B, C" EOL "a.mp3" EOL "no-info.mp3" EOL "#EXTINF:-1,Stream" EOL "http://x" EOL,
-        "#EXTM3U" EOL "#EXTINF:-1," EOL "a.mp3" EOL "#EXTINF:0,Zero" EOL "b.mp3" EOL,
-        "#EXTM3U" EOL "#EXTINF:2147483647,Max" EOL "a.mp3" EOL "#EXTINF:-2147483648,Min" EOL "b.mp3" EOL,
+        "#EXTM3U\n",
+        "#EXTM3U\na.mp3\nb.mp3\n",
+        "#EXTM3U\n#EXTINF:305,A, B, C\na.mp3\nno-info.mp3\n#EXTINF:-1,Stream\nhttp://x\n",
+        "#EXTM3U\n#EXTINF:-1,\na.mp3\n#EXTINF:0,Zero\nb.mp3\n",
+        "#EXTM3U\n#EXTINF:2147483647,Max\na.mp3\n#EXTINF:-2147483648,Min\nb.mp3\n",
     };
     for (const char *text : texts) {
         SCOPED_TRACE(text);
         playlistClear(&list);
-        load(text);
+        load(written(text));
         ASSERT_TRUE(playlistWriteFile(&list, outPath.c_str()));
-        EXPECT_EQ(readFileBytes(outPath), text);
+        EXPECT_EQ(readFileBytes(outPath), written(text));
     }
 }
 

@@ -160,15 +160,15 @@ TEST_F(HostWindowTest, ListShowsPositionTitleAndMinutes)
 TEST_F(HostWindowTest, LoadingWritesBothHandlesBeforeInitAndAddsAMenuEntry)
 {
     ASSERT_EQ(loadTestPlugin(), 0);
-    TestPluginRecord *r = record();
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->initCalls, 1);
-    EXPECT_EQ(r->parentAtInit, window);
-    EXPECT_EQ(r->instanceAtInit, r->ownModule);
-    EXPECT_EQ(g_plugins[0].module, r->ownModule);
+    TestPluginRecord *seen = record();
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->initCalls, 1);
+    EXPECT_EQ(seen->parentAtInit, window);
+    EXPECT_EQ(seen->instanceAtInit, seen->ownModule);
+    EXPECT_EQ(g_plugins[0].module, seen->ownModule);
     char text[64] = "";
-    GetMenuStringA(GetMenu(window), IDM_PLUGIN_FIRST, text, sizeof text, MF_BYCOMMAND);
-    EXPECT_STREQ(text, TEST_PLUGIN_DESCRIPTION);
+    GetMenuStringA(GetMenu(window), k_firstPluginCommand, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, k_testPluginDescription);
 }
 
 TEST_F(HostWindowTest, UnloadingCallsQuitThenFreesTheModule)
@@ -176,12 +176,12 @@ TEST_F(HostWindowTest, UnloadingCallsQuitThenFreesTheModule)
     ASSERT_EQ(loadTestPlugin(), 0);
     // A reference of our own keeps the record readable after the host's FreeLibrary.
     HMODULE pin = LoadLibraryA(k_TestPlugin);
-    TestPluginRecord *r = record();
+    TestPluginRecord *seen = record();
     unloadPlugins();
-    EXPECT_EQ(r->quitCalls, 1);
-    EXPECT_EQ(r->configCalls, 0);
+    EXPECT_EQ(seen->quitCalls, 1);
+    EXPECT_EQ(seen->configCalls, 0);
     EXPECT_EQ(g_pluginCount, 0);
-    EXPECT_EQ(GetMenuState(GetMenu(window), IDM_PLUGIN_FIRST, MF_BYCOMMAND), (UINT)-1);
+    EXPECT_EQ(GetMenuState(GetMenu(window), k_firstPluginCommand, MF_BYCOMMAND), (UINT)-1);
     FreeLibrary(pin);
     EXPECT_EQ(GetModuleHandleA(k_TestPlugin), nullptr);
 }
@@ -220,7 +220,7 @@ TEST_F(HostWindowTest, ThePluginsMenuEntryCallsConfig)
 {
     ASSERT_EQ(loadTestPlugin(), 0);
     UINT_PTR timer = SetTimer(NULL, 0, 20, closeAnyDialog);
-    SendMessageA(window, WM_COMMAND, IDM_PLUGIN_FIRST, 0);
+    SendMessageA(window, WM_COMMAND, k_firstPluginCommand, 0);
     KillTimer(NULL, timer);
     EXPECT_EQ(record()->configCalls, 1);
     EXPECT_EQ(record()->presses, 0);
@@ -254,7 +254,7 @@ TEST_F(HostWindowTest, AutoSortCatchesAndDismissesAMessageBox)
     EXPECT_EQ(result.pressesDone, 1);
     EXPECT_EQ(result.messageBoxes, 1);
     EXPECT_STREQ(result.caption, "Error");
-    EXPECT_STREQ(result.text, TEST_PLUGIN_EMPTY_TEXT);
+    EXPECT_STREQ(result.text, k_testPluginEmptyText);
     EXPECT_EQ(record()->configCalls, 1);
 }
 

@@ -14,7 +14,7 @@ static int init();
 static void config();
 static void quit();
 
-winampGeneralPurposePlugin plugin = {GPPHDR_VER, TEST_PLUGIN_DESCRIPTION, init, config, quit, NULL, NULL};
+winampGeneralPurposePlugin plugin = {GPPHDR_VER, k_testPluginDescription, init, config, quit, NULL, NULL};
 
 static void reloadThroughHost(HWND dialog)
 {
@@ -22,7 +22,7 @@ static void reloadThroughHost(HWND dialog)
     g_record.presses++;
     g_record.lastCount = (int)SendMessageA(host, WM_WA_IPC, 0, IPC_GETLISTLENGTH);
     if (g_record.lastCount == 0) {
-        MessageBoxA(dialog, TEST_PLUGIN_EMPTY_TEXT, "Error", MB_OK);
+        MessageBoxA(dialog, k_testPluginEmptyText, "Error", MB_OK);
         return;
     }
     SendMessageA(host, WM_WA_IPC, 0, IPC_WRITEPLAYLIST);

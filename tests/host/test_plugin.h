@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#define TEST_PLUGIN_DESCRIPTION "Host test plug-in"
-#define TEST_PLUGIN_EMPTY_TEXT "The playlist is empty"
+static const char k_testPluginDescription[] = "Host test plug-in";
+static const char k_testPluginEmptyText[] = "The playlist is empty";
 
 struct TestPluginRecord {
     HINSTANCE ownModule;     // from the load entry
