@@ -36,9 +36,8 @@ VIAddVersionKey /LANG=0 "FileVersion" "${ZEMRO_VERSION}"
 VIAddVersionKey /LANG=0 "FileDescription" "Installer of the Winamp plug-in gen_zemro"
 VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 Martin and the gen_zemro contributors, MIT licence"
 
-DirText "Setup will put gen_zemro.dll, the plug-in that sorts the playlist by track length, into the \
-Plugins folder of Winamp.$\r$\n$\r$\nChoose the folder that holds winamp.exe; Setup goes on with no other." \
-    "Winamp folder"
+DirText "Setup puts gen_zemro.dll, which sorts the playlist by track length, into the Plugins folder \
+of the Winamp folder below. Setup goes on only with a folder that holds winamp.exe." "Winamp folder"
 UninstallText "This removes gen_zemro.dll and its uninstaller from the Plugins folder below. \
 Winamp and its other plug-ins stay as they are."
 

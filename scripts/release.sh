@@ -87,5 +87,9 @@ makensis -V2 -NOCD "-DZEMRO_VERSION=$version" "-DZEMRO_DLL=$stage/gen_zemro.dll"
     || { cat "$work/makensis.log"; fail "makensis failed"; }
 (cd "$dist" && sha256sum "$zipName" "$setupName" >SHA256SUMS) || fail "sha256sum failed"
 
-echo "gen_zemro $version, from the $from tree, in $dist:"
+if [ $from = commit ]; then
+    echo "gen_zemro $version, from commit $(git -C "$ROOT" rev-parse --short HEAD), in $dist:"
+else
+    echo "gen_zemro $version, from the working tree, in $dist:"
+fi
 (cd "$dist" && ls -l "$zipName" "$setupName" SHA256SUMS | awk '{ printf "  %8d  %s\n", $5, $9 }')
