@@ -74,8 +74,9 @@ done
 chmod 644 "$stage"/*
 touch -d "@$SOURCE_DATE_EPOCH" "$stage"/*
 
-rm -rf "$dist"
 mkdir -p "$dist" || fail "cannot make $dist"
+# Only what an earlier release wrote: --out may name a folder of the user's.
+rm -f "$dist"/gen_zemro-*.zip "$dist"/gen_zemro-*-setup.exe "$dist/SHA256SUMS"
 zipName=gen_zemro-$version.zip
 setupName=gen_zemro-$version-setup.exe
 # -X: no extra fields (owner, access times); -D: no folder entries; the
