@@ -41,6 +41,11 @@ files)
         || problem "the zip holds [$members], want gen_zemro.dll README.txt LICENSE.txt"
     unzip -p "$dist/$zip" gen_zemro.dll | cmp - "$work/a/release/build/plugin/gen_zemro.dll" \
         || problem "the zip's gen_zemro.dll is not the one built"
+    # The shipped DLL is the Release build: the same checks as the test build's.
+    for dllCheck in exports imports size; do
+        sh "$root/tests/plugin/check_dll.sh" i686-w64-mingw32-objdump "$work/a/release/build/plugin/gen_zemro.dll" \
+            $dllCheck >/dev/null || problem "the release's gen_zemro.dll fails the $dllCheck check"
+    done
     # Nothing that would differ between two machines: no extra fields.
     extras=$(zipinfo -v "$dist/$zip" | grep -c 'length of extra field: *[1-9]')
     [ "$extras" = 0 ] || problem "$extras members have extra fields"
