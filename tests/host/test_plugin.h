@@ -5,6 +5,7 @@
 #include <windows.h>
 
 static const char k_testPluginDescription[] = "Host test plug-in";
+// The text of the message box the plug-in shows for an empty playlist.
 static const char k_testPluginEmptyText[] = "The playlist is empty";
 
 struct TestPluginRecord {
@@ -18,6 +19,6 @@ struct TestPluginRecord {
     int lastCount;           // the host's answer to the list length request
 };
 
-typedef TestPluginRecord *(*testPluginRecordProc)();
+typedef TestPluginRecord *(*TestPluginRecordProc)();
 
 #endif

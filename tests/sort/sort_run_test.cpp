@@ -4,34 +4,64 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string.h>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "host_interface.h"
-#include "test_host.h"
+#include "sort_run_host.h"
+#include "test_files.h"
 
 namespace {
 
-// What a run sends the host when it succeeds.
-void expectFullRun(const TestHost &host)
+// The requests up to where the run knows its file: the count, the export,
+// and the folder questions that this host's player answers.
+std::vector<RequestName> requestsUpToTheFile(const SortRunHost &host)
 {
-    ASSERT_EQ(host.requests.size(), 4u);
-    EXPECT_EQ(host.requests[0].request, IPC_GETLISTLENGTH);
-    EXPECT_EQ(host.requests[1].request, IPC_WRITEPLAYLIST);
-    EXPECT_EQ(host.requests[2].request, IPC_DELETE);
-    const HostRequest &enqueue = host.requests[3];
-    EXPECT_EQ(enqueue.message, (UINT)WM_COPYDATA);
-    EXPECT_EQ(enqueue.dwData, (ULONG_PTR)IPC_PLAYFILE);
-    EXPECT_EQ(enqueue.data, host.playlistPath);
-    EXPECT_EQ(enqueue.cbData, host.playlistPath.size() + 1);
+    std::vector<RequestName> names = {k_lengthRequest, k_exportRequest, k_playlistFolderRequest};
+    if (host.playlistFolder.empty())
+        names.push_back(k_settingsFolderRequest);
+    return names;
+}
+
+// What a run sends the host when it succeeds; the enqueue names reloaded.
+void expectFullRun(const SortRunHost &host, const std::string &reloaded)
+{
+    std::vector<RequestName> names = requestsUpToTheFile(host);
+    names.push_back(k_clearRequest);
+    names.push_back(k_enqueueRequest);
+    if (host.current >= 0 && host.current < host.count)
+        names.push_back(k_setPositionRequest);
+    ASSERT_EQ(namesOf(host.requests), names);
+    // The name with its terminating zero, and nothing after it.
+    EXPECT_EQ(host.requests[names.size() - (names.back() == k_setPositionRequest ? 2 : 1)].data,
+              reloaded + std::string(1, '\0'));
+}
+
+void expectFullRun(const SortRunHost &host)
+{
+    expectFullRun(host, host.playlistPath);
+}
+
+// A run that stops once it knows its file has asked for nothing else.
+void expectStoppedAfterExport(const SortRunHost &host)
+{
+    EXPECT_EQ(namesOf(host.requests), requestsUpToTheFile(host));
+}
+
+// No new file is left beside the player's.
+void expectNoNewFile(const SortRunHost &host)
+{
+    std::string folder = host.playlistPath.substr(0, host.playlistPath.rfind('\\'));
+    EXPECT_EQ(readFileBytes(folder + "\\zemro.tmp"), "(missing)");
 }
 
 class SortRun : public testing::Test {
 protected:
-    void SetUp() override { openTestHost(&host); }
-    void TearDown() override { closeTestHost(&host); }
-    TestHost host;
+    void SetUp() override { openSortRunHost(&host); }
+    void TearDown() override { closeSortRunHost(&host); }
+    SortRunHost host;
 };
 
 TEST_F(SortRun, ThreeEntriesAreSortedAndReloaded)
@@ -89,8 +119,7 @@ TEST_F(SortRun, EmptyPlaylistOnlyEnablesTheBar)
     runSort(&host);
 
     EXPECT_TRUE(IsWindowEnabled(host.bar));
-    ASSERT_EQ(host.requests.size(), 1u);
-    EXPECT_EQ(host.requests[0].request, IPC_GETLISTLENGTH);
+    EXPECT_EQ(namesOf(host.requests), std::vector<RequestName>{k_lengthRequest});
     EXPECT_TRUE(host.barMessages.empty());
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_EQ(readFileBytes(host.playlistPath), "(missing)");
@@ -196,76 +225,89 @@ TEST(SortRunFailure, LeavesThePlaylistAsItWas)
         {"negative count", -1, true, header + "a\r\n", "Could not allocate memory for items"},
         {"count too large to hold", 4000000, true, header + "a\r\n", "Could not allocate memory for items"},
         {"no file exported", 1, false, "", "Could not open playlist file for reading"},
+        // The player ends every line: a last line without its end is an
+        // export cut short, whose last location may be cut too.
+        {"cut inside the last location", 2, true, header + "a\r\n#EXTINF:5,T\r\nC:\\Mus", "Playlist file is incomplete"},
+        {"only the last line end missing", 1, true, header + "#EXTINF:5,T\r\nC:\\a.mp3", "Playlist file is incomplete"},
+        {"only the last LF missing", 1, true, header + "C:\\a.mp3\r", "Playlist file is incomplete"},
+        {"Ctrl-Z right after the last line", 1, true, header + "C:\\a.mp3\x1A\r\n", "Playlist file is incomplete"},
     };
     for (const FailureCase &c : cases) {
-        TestHost host;
-        openTestHost(&host);
+        SortRunHost host;
+        openSortRunHost(&host);
         host.count = c.count;
         host.exports = c.exports;
         host.exported = c.exported;
         runSort(&host);
 
         EXPECT_EQ(host.messageBoxes, std::vector<std::string>{std::string("Error: ") + c.message}) << c.name;
-        ASSERT_EQ(host.requests.size(), 2u) << c.name;
-        EXPECT_EQ(host.requests[1].request, IPC_WRITEPLAYLIST) << c.name;
+        // Memory is asked for before the folder.
+        bool allocates = strstr(c.message, "memory") != nullptr;
+        std::vector<RequestName> expected = requestsUpToTheFile(host);
+        if (allocates)
+            expected.resize(2);
+        EXPECT_EQ(namesOf(host.requests), expected) << c.name;
         EXPECT_EQ(readFileBytes(host.playlistPath), c.exports ? c.exported : "(missing)") << c.name;
+        expectNoNewFile(host);
         EXPECT_TRUE(IsWindowEnabled(host.bar)) << c.name;
-        closeTestHost(&host);
+        closeSortRunHost(&host);
     }
 }
 
 TEST(SortRunFailure, HostFolderTooLongForThePath)
 {
-    // The module's own name fits; with "\winamp.m3u" it would not.
-    TestHost host;
-    openTestHost(&host, 249);
-    ASSERT_EQ(host.folder.size(), 249u);
+    // The module's own name fits; with "\winamp.m3u8", the longer of the two
+    // names the folder may hold, it would not.
+    SortRunHost host;
+    openSortRunHost(&host, 248);
+    ASSERT_EQ(host.folder.size(), 248u);
     ASSERT_NE(host.module, nullptr);
     host.count = 1;
     host.exported = "#EXTM3U\r\na\r\n";
     runSort(&host);
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Playlist file path is too long"});
-    EXPECT_EQ(host.requests.size(), 2u);
-    closeTestHost(&host);
+    expectStoppedAfterExport(host);
+    closeSortRunHost(&host);
 
     // One character less and the name just fits.
-    openTestHost(&host, 248);
+    openSortRunHost(&host, 247);
     host.count = 1;
     host.exported = "#EXTM3U\r\na\r\n";
     runSort(&host);
     EXPECT_TRUE(host.messageBoxes.empty());
-    EXPECT_EQ(host.playlistPath.size(), 259u);
+    EXPECT_EQ(host.utf8PlaylistPath.size(), 259u);
     expectFullRun(host);
-    closeTestHost(&host);
+    closeSortRunHost(&host);
 }
 
 // Holds the file open without sharing write access, from the moment the
 // sort is done until the run is over.
-static HANDLE blocker = INVALID_HANDLE_VALUE;
+static HANDLE g_blocker = INVALID_HANDLE_VALUE;
 
-static void blockWritingAfterSort(TestHost *host, const BarMessage &m)
+static void blockWritingAfterSort(RecordingHost *host, const BarMessage &m)
 {
     if (m.message == PBM_SETPOS && m.wParam == (WPARAM)(2 * host->count))
-        blocker = CreateFileA(host->playlistPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+        g_blocker = CreateFileA(host->playlistPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                               nullptr);
 }
 
 TEST(SortRunFailure, FileThatCannotBeOpenedForWriting)
 {
-    TestHost host;
-    openTestHost(&host);
+    SortRunHost host;
+    openSortRunHost(&host);
     host.count = 2;
     host.exported = "#EXTM3U\r\n#EXTINF:9,B\r\nb\r\n#EXTINF:3,A\r\na\r\n";
     host.onBarMessage = blockWritingAfterSort;
     runSort(&host);
-    ASSERT_NE(blocker, INVALID_HANDLE_VALUE);
-    CloseHandle(blocker);
-    blocker = INVALID_HANDLE_VALUE;
+    ASSERT_NE(g_blocker, INVALID_HANDLE_VALUE);
+    CloseHandle(g_blocker);
+    g_blocker = INVALID_HANDLE_VALUE;
 
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Could not open playlist file for writing"});
-    EXPECT_EQ(host.requests.size(), 2u);
+    expectStoppedAfterExport(host);
     EXPECT_EQ(readFileBytes(host.playlistPath), host.exported);
-    closeTestHost(&host);
+    expectNoNewFile(host);
+    closeSortRunHost(&host);
 }
 
 } // namespace
@@ -280,7 +322,7 @@ static std::string tinyDisk()
 
 // Once the run has opened the file for writing, and before its first buffer
 // goes out, something else takes every free byte of the disk.
-static void fillDiskWhenWritingStarts(TestHost *host, const BarMessage &m)
+static void fillDiskWhenWritingStarts(RecordingHost *host, const BarMessage &m)
 {
     static bool sorted;
     if (m.message == PBM_SETPOS && m.wParam == (WPARAM)(2 * host->count)) {
@@ -301,8 +343,8 @@ static void fillDiskWhenWritingStarts(TestHost *host, const BarMessage &m)
 
 TEST(SortRunFailure, WriteThatFailsOnAFullDisk)
 {
-    TestHost host;
-    openTestHost(&host, 0, tinyDisk().c_str());
+    SortRunHost host;
+    openSortRunHost(&host, 0, tinyDisk().c_str());
     ASSERT_NE(host.module, nullptr) << "is " << tinyDisk() << " mounted?";
     host.count = 150;
     host.exported = "#EXTM3U\r\n";
@@ -314,8 +356,11 @@ TEST(SortRunFailure, WriteThatFailsOnAFullDisk)
     DeleteFileA((host.folder + "\\filler").c_str());
 
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Could not write playlist file"});
-    EXPECT_EQ(host.requests.size(), 2u);
-    closeTestHost(&host);
+    expectStoppedAfterExport(host);
+    // The player's file stays as it wrote it; the new file is gone.
+    EXPECT_EQ(readFileBytes(host.playlistPath), host.exported);
+    expectNoNewFile(host);
+    closeSortRunHost(&host);
 }
 
 } // namespace

@@ -37,9 +37,7 @@ std::vector<std::string> linesOfTheReader(const std::string &path)
     static PlaylistReader reader;
     startReading(&reader, file);
     PlaylistItem item;
-    // The first line is the header; put it back in front.
-    if (skipPlaylistHeader(&reader) == k_readOk && (reader.at > 0 || reader.end > 0))
-        lines.push_back(reader.line);
+    // The first line, read as an entry too, stands for the header.
     while (readPlaylistEntry(&reader, &item) == k_readOk)
         lines.push_back(item.fileName);
     fclose(file);
@@ -67,14 +65,12 @@ TEST(TextMode, ReaderSeesTheRuntimesLines)
         nearChunkEnd + "\r\r\nafter\r\n",
         nearChunkEnd + "\x1A" "after\r\n",
     };
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    std::string path = std::string(temp) + "zemro-text-mode-" + std::to_string(GetCurrentProcessId());
+    std::string path = tempPath("text_mode");
     for (const std::string &bytes : cases) {
         ASSERT_TRUE(writeFileBytes(path, bytes));
         EXPECT_EQ(linesOfTheReader(path), linesInTextMode(path)) << bytes.substr(0, 40);
     }
-    DeleteFileA(path.c_str());
+    remove(path.c_str());
 }
 
 } // namespace

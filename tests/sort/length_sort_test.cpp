@@ -12,18 +12,18 @@ namespace {
 
 // The sort's ticks, counted instead of sent to a bar; the clock runs fast
 // enough that the pacing never holds one back.
-int progressTicks;
-uint32_t clockMs;
+int g_progressTicks;
+uint32_t g_clockMs;
 
 void countTick(BarUpdate update, uint32_t)
 {
     if (update == k_barStep)
-        ++progressTicks;
+        ++g_progressTicks;
 }
 
 uint32_t fastClock()
 {
-    return clockMs += 1000;
+    return g_clockMs += 1000;
 }
 
 const ProgressSink k_countingSink = {countTick, fastClock};
@@ -31,7 +31,7 @@ const ProgressSink k_countingSink = {countTick, fastClock};
 void countTicksFromZero()
 {
     setProgressSink(&k_countingSink);
-    progressTicks = 0;
+    g_progressTicks = 0;
 }
 
 std::vector<PlaylistItem> itemsOf(const std::vector<int32_t> &lengths)
@@ -47,12 +47,17 @@ std::vector<PlaylistItem> itemsOf(const std::vector<int32_t> &lengths)
     return items;
 }
 
-// Runs the sort the way a run does it.
+// Runs the sort the way a run does it, and puts the records in its order.
 void sortAll(std::vector<PlaylistItem> &items)
 {
     itemCount = (uint32_t)items.size();
     compareCount = 0;
-    sortByLength(items.data(), itemCount);
+    std::vector<uint64_t> keys(items.size()), spare(items.size());
+    orderByLength(items.data(), itemCount, keys.data(), spare.data());
+    std::vector<PlaylistItem> sorted;
+    for (uint64_t key : keys)
+        sorted.push_back(items.at(orderedIndex(key)));
+    items = sorted;
 }
 
 std::vector<std::string> namesOf(const std::vector<PlaylistItem> &items)
@@ -99,10 +104,13 @@ TEST(LengthSort, MatchesAStableSortOnRandomPlaylists)
     std::mt19937 random(20261218);
     for (int round = 0; round < 300; ++round) {
         size_t size = random() % (round < 200 ? 40 : 3000);
+        // Lengths of a few values with many ties, or anywhere in the 32-bit
+        // range, negative ones included.
         int spread = 1 + (int)(random() % 50);
+        bool anyLength = round % 3 == 2;
         std::vector<int32_t> lengths(size);
         for (int32_t &length : lengths)
-            length = (int32_t)(random() % spread) - 1;
+            length = anyLength ? (int32_t)random() : (int32_t)(random() % spread) - 1;
         std::vector<PlaylistItem> items = itemsOf(lengths);
         std::vector<PlaylistItem> expected = items;
         std::stable_sort(expected.begin(), expected.end(),
@@ -132,7 +140,7 @@ TEST(LengthSort, CompareTicksOnceEveryItemCountPlusOneCalls)
     std::vector<int> ticksAfter;
     for (int call = 1; call <= 8; ++call) {
         EXPECT_LT(compareByLength(&a, &b), 0);
-        ticksAfter.push_back(progressTicks);
+        ticksAfter.push_back(g_progressTicks);
     }
     EXPECT_EQ(ticksAfter, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2}));
     EXPECT_EQ(compareCount, 0u);
@@ -147,13 +155,13 @@ TEST(LengthSort, SmallSortsMakeNoTick)
         std::vector<PlaylistItem> items = itemsOf(lengths);
         countTicksFromZero();
         sortAll(items);
-        EXPECT_EQ(progressTicks, 0) << lengths.size();
+        EXPECT_EQ(g_progressTicks, 0) << lengths.size();
         EXPECT_LE(compareCount, lengths.size()) << lengths.size();
         EXPECT_EQ(items[0].length, 10);
     }
 }
 
-TEST(LengthSort, TicksAboutComparisonsOverItemCount)
+TEST(LengthSort, LargePlaylistsTickOncePerPass)
 {
     std::mt19937 random(7);
     std::vector<int32_t> lengths(5000);
@@ -162,9 +170,10 @@ TEST(LengthSort, TicksAboutComparisonsOverItemCount)
     std::vector<PlaylistItem> items = itemsOf(lengths);
     countTicksFromZero();
     sortAll(items);
-    // A merge sort of n items compares at most n log2 n times: about 12 ticks.
-    EXPECT_GE(progressTicks, 8);
-    EXPECT_LE(progressTicks, 13);
+    // A large playlist is ordered by its keys, a tick for each pass over
+    // them, so the sort phase still shows life with few repaints.
+    EXPECT_GE(g_progressTicks, 1);
+    EXPECT_LE(g_progressTicks, 3);
 }
 
 } // namespace

@@ -1,0 +1,192 @@
+#include "recording_host.h"
+
+#include <commctrl.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "host_interface.h"
+#include "test_files.h"
+
+const RequestName k_lengthRequest(WM_WA_IPC, IPC_GETLISTLENGTH);
+const RequestName k_exportRequest(WM_WA_IPC, IPC_WRITEPLAYLIST);
+const RequestName k_clearRequest(WM_WA_IPC, IPC_DELETE);
+const RequestName k_enqueueRequest(WM_COPYDATA, IPC_PLAYFILE);
+const RequestName k_setPositionRequest(WM_WA_IPC, IPC_SETPLAYLISTPOS);
+const RequestName k_playlistFolderRequest(WM_WA_IPC, IPC_GETM3UDIRECTORY);
+const RequestName k_settingsFolderRequest(WM_WA_IPC, IPC_GETINIDIRECTORY);
+
+static const char k_hostClass[] = "ZemroRecordingHost";
+static const char k_originalProc[] = "ZemroOriginalProc";
+
+static RecordingHost *g_host;
+
+std::vector<RequestName> namesOf(const std::vector<HostRequest> &requests)
+{
+    std::vector<RequestName> names;
+    for (const HostRequest &request : requests)
+        names.push_back(RequestName(request.message, request.number));
+    return names;
+}
+
+// The player's reload reads the file back; the host counts the entries in
+// it, the lines that are no info line. The buffer is static so that the
+// host's answer adds nothing to the depth of the run's stack.
+static unsigned long countEntries(const char *path)
+{
+    FILE *file = fopen(path, "rb");
+    if (!file)
+        return 0;
+    static char chunk[65536];
+    unsigned long entries = 0;
+    bool lineStart = true, infoLine = false;
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) {
+        for (size_t i = 0; i < got; ++i) {
+            if (lineStart)
+                infoLine = chunk[i] == '#';
+            lineStart = chunk[i] == '\n';
+            if (lineStart && !infoLine)
+                ++entries;
+        }
+    }
+    fclose(file);
+    return entries;
+}
+
+// The export's folder, as the player's generation has it.
+static void setPlaylistPaths(RecordingHost *host)
+{
+    std::string folder = !host->playlistFolder.empty()   ? host->playlistFolder
+                         : !host->settingsFolder.empty() ? host->settingsFolder
+                                                         : host->folder;
+    host->playlistPath = folder + "\\winamp.m3u";
+    host->utf8PlaylistPath = folder + "\\winamp.m3u8";
+}
+
+static void writeExported(const std::string &path, const std::string &bytes, int ageSeconds)
+{
+    writeFileBytes(path, bytes); /* a failure shows in the run */
+    if (ageSeconds == 0)
+        return;
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
+    time.QuadPart -= (ULONGLONG)ageSeconds * 10000000;
+    FILETIME old = {time.LowPart, time.HighPart};
+    SetFileTime(file, nullptr, nullptr, &old);
+    CloseHandle(file);
+}
+
+// A pointer into the host's own memory, as the player answers.
+static LRESULT folderAnswer(const std::string &folder)
+{
+    static char answered[MAX_PATH];
+    if (folder.empty())
+        return 1;
+    lstrcpynA(answered, folder.c_str(), MAX_PATH);
+    return (LRESULT)answered;
+}
+
+static LRESULT answer(UINT message, LPARAM number, const COPYDATASTRUCT *data)
+{
+    RecordingHost *host = g_host;
+    if (message == WM_COPYDATA) {
+        if (number == IPC_PLAYFILE && data->lpData) {
+            char path[MAX_PATH + 1] = "";
+            memcpy(path, data->lpData, data->cbData < MAX_PATH ? data->cbData : MAX_PATH);
+            host->reloadedEntries = countEntries(path);
+        }
+        return TRUE;
+    }
+    switch (number) {
+    case IPC_GETLISTLENGTH:
+        return host->count;
+    case IPC_WRITEPLAYLIST:
+        setPlaylistPaths(host);
+        if (host->exports)
+            writeExported(host->playlistPath, host->exported, host->exportAgeSeconds);
+        if (host->exports && host->exportsUtf8)
+            writeExported(host->utf8PlaylistPath, host->exportedUtf8, host->exportAgeSeconds);
+        return host->current;
+    case IPC_GETM3UDIRECTORY:
+        return host->playlistFolderAnswer ? host->playlistFolderAnswer : folderAnswer(host->playlistFolder);
+    case IPC_GETINIDIRECTORY:
+        return folderAnswer(host->settingsFolder);
+    case IPC_DELETE:
+    case IPC_SETPLAYLISTPOS:
+        return 0;
+    }
+    return 1; // what the player answers to a request it does not know
+}
+
+static LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!g_host || (message != WM_WA_IPC && message != WM_COPYDATA))
+        return DefWindowProcA(window, message, wParam, lParam);
+    const COPYDATASTRUCT *data = message == WM_COPYDATA ? (const COPYDATASTRUCT *)lParam : nullptr;
+    LPARAM number = data ? (LPARAM)data->dwData : lParam;
+    if (g_host->records)
+        g_host->requests.push_back(
+            {message, number, data && data->lpData ? std::string((const char *)data->lpData, data->cbData) : "",
+             wParam});
+    if (g_host->onRequest)
+        g_host->onRequest(g_host, number, false);
+    LRESULT result = answer(message, number, data);
+    if (g_host->onRequest)
+        g_host->onRequest(g_host, number, true);
+    return result;
+}
+
+bool openRecordingHost(RecordingHost *host, HINSTANCE module)
+{
+    g_host = host;
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(module, path, MAX_PATH);
+    char *slash = strrchr(path, '\\');
+    if (slash)
+        *slash = '\0';
+    host->folder = path;
+    setPlaylistPaths(host);
+
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+    WNDCLASSA hostClass = {};
+    hostClass.lpfnWndProc = hostProc;
+    hostClass.hInstance = module;
+    hostClass.lpszClassName = k_hostClass;
+    RegisterClassA(&hostClass);
+    host->window = CreateWindowA(k_hostClass, "Recording host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                 nullptr, module, nullptr);
+    return host->window != nullptr;
+}
+
+void closeRecordingHost(RecordingHost *host)
+{
+    HINSTANCE module = (HINSTANCE)GetWindowLongPtrA(host->window, GWLP_HINSTANCE);
+    DestroyWindow(host->window);
+    UnregisterClassA(k_hostClass, module);
+    host->window = nullptr;
+    g_host = nullptr;
+}
+
+static LRESULT CALLBACK recordingBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC original = (WNDPROC)GetPropA(bar, k_originalProc);
+    if (g_host && message >= PBM_SETRANGE && message <= PBM_SETRANGE32) {
+        BarMessage seen = {message, wParam, lParam};
+        if (g_host->records)
+            g_host->barMessages.push_back(seen);
+        if (g_host->onBarMessage)
+            g_host->onBarMessage(g_host, seen);
+    }
+    if (message == WM_NCDESTROY)
+        RemovePropA(bar, k_originalProc);
+    return CallWindowProcA(original, bar, message, wParam, lParam);
+}
+
+void recordProgressBar(HWND bar)
+{
+    SetPropA(bar, k_originalProc, (HANDLE)GetWindowLongPtrA(bar, GWLP_WNDPROC));
+    SetWindowLongPtrA(bar, GWLP_WNDPROC, (LONG_PTR)recordingBarProc);
+}
