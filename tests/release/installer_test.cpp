@@ -122,11 +122,9 @@ protected:
 
     void SetUp() override
     {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        work = std::string(temp) + "zemro_release_" + std::to_string(GetCurrentProcessId()) + "_" + name;
+        work = tempPath("release_" + name);
         removeTree(work);
         ASSERT_TRUE(CreateDirectoryA(work.c_str(), NULL)) << work;
         player = work + "\\Player Folder";
