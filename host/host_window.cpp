@@ -13,7 +13,7 @@
 
 HostPlaylist g_playlist;
 
-static const char k_className[] = "ZemroStandInHost";
+static const char k_className[] = "Winamp v1.x";
 static const int k_listId = 100;
 
 static HWND listOf(HWND window)

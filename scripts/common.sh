@@ -6,7 +6,7 @@ BUILD=${ZEMRO_BUILD:-$ROOT/build}
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 PACKAGES="g++-mingw-w64-i686-posix cmake make wine wine32:i386 xvfb xauth
-googletest fonts-wine g++ clang libclang-rt-14-dev imagemagick"
+googletest fonts-wine g++ clang libclang-rt-14-dev imagemagick nsis zip unzip"
 
 install_missing() {
     local missing=() p

@@ -1,0 +1,16 @@
+// The one version number of gen_zemro. The DLL's version record takes it from
+// here, and so does scripts/release.sh for the file names, the installer and
+// its uninstall entry. The descriptor's and the dialog's texts are written
+// out where they stand and do not follow it.
+#ifndef VERSION_H
+#define VERSION_H
+
+#define ZEMRO_VERSION_MAJOR 0
+#define ZEMRO_VERSION_MINOR 2
+
+// "0.2": plain string literals, so the resource compiler can use them too.
+#define ZEMRO_STRINGIZE_(x) #x
+#define ZEMRO_STRINGIZE(x) ZEMRO_STRINGIZE_(x)
+#define ZEMRO_VERSION_TEXT ZEMRO_STRINGIZE(ZEMRO_VERSION_MAJOR) "." ZEMRO_STRINGIZE(ZEMRO_VERSION_MINOR)
+
+#endif
