@@ -108,9 +108,11 @@ HostRun HostRunTest::sort(const std::string &playlist, const std::string &option
     if (!writeFileBytes(input, playlist))
         return result;
 
-    std::string commandLine = "\"" + hostExe + "\" --timeout-ms 30000 --long-entries --auto-sort --dump-before \"" +
-                              before + "\" --dump \"" + after + "\" " + pluginOption + options + " \"" + input +
-                              "\"";
+    // The plug-in looks for the export beside the host's executable, where
+    // the classic player writes it.
+    std::string commandLine = "\"" + hostExe + "\" --player classic --timeout-ms 30000 --long-entries --auto-sort" +
+                              " --dump-before \"" + before + "\" --dump \"" + after + "\" " + pluginOption + options +
+                              " \"" + input + "\"";
     if (!runProgram(commandLine, hostFolder, &result.status, &result.output))
         result.output = "could not start " + hostExe;
     result.before = readFileBytes(before);

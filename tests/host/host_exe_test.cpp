@@ -79,7 +79,8 @@ const char k_ThreeEntries[] = "#EXTM3U\n#EXTINF:305,Artist, Title\nC:\\music\\a.
 const char k_ThreeEntriesPrinted[] = "3 entries\r\n"
                                      "1\t305\t5:05\tArtist, Title\tC:\\music\\a.mp3\r\n"
                                      "2\t-1\t\t\tC:\\music\\no info.mp3\r\n"
-                                     "3\t-1\t\tStream\thttp://radio/x\r\n";
+                                     "3\t-1\t\tStream\thttp://radio/x\r\n"
+                                     "current: 1\r\n";
 
 TEST_F(HostExeTest, PrintOnlyListsEveryEntryInTheDocumentedForm)
 {
@@ -162,7 +163,8 @@ TEST_F(HostExeTest, ThePluginsFolderContributesItsGenDllsOnly)
     ASSERT_TRUE(writeFileBytes(at("Plugins\\gen_broken.dll"), "not a module"));
     HostRun r = run("--print-only");
     EXPECT_EQ(r.status, 0u);
-    EXPECT_NE(r.output.find(std::string("plug-in 1: ") + k_testPluginDescription + "\r\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(std::string("plug-in 1: ") + k_testPluginDescription + "\r\n"), std::string::npos)
+        << r.output;
     EXPECT_EQ(r.output.find("plug-in 2:"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("plug-in skipped: "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("gen_broken.dll"), std::string::npos) << r.output;
@@ -236,7 +238,9 @@ protected:
     {
         size_t count = entriesOf(input).size();
         ASSERT_TRUE(writeFileBytes(at("in.m3u"), crlf(input)));
-        HostRun r = run("--auto-sort --presses " + std::to_string(presses) + " --dump out.m3u in.m3u");
+        // The plug-in looks for the export beside the host's executable,
+        // where the classic player writes it.
+        HostRun r = run("--player classic --auto-sort --presses " + std::to_string(presses) + " --dump out.m3u in.m3u");
         EXPECT_EQ(r.status, 0u) << r.output;
         EXPECT_EQ(r.output.find("message box"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("pressed " + std::to_string(presses) + "\r\n"), std::string::npos) << r.output;
