@@ -53,7 +53,7 @@ void choosePlayer(PlayerGeneration generation, HostPlaylist *list)
     list->utf8Text = generation == k_unicodePlayer;
 }
 
-static bool existingFolder(const char *folder)
+static bool createIfMissing(const char *folder)
 {
     if (!folder[0])
         return false;
@@ -74,7 +74,7 @@ bool exportFolder(char folder[MAX_PATH])
         lstrcpynA(folder, g_player.playlistFolder, MAX_PATH);
         break;
     }
-    return existingFolder(folder);
+    return createIfMissing(folder);
 }
 
 LRESULT folderAnswer(LPARAM request)
@@ -87,7 +87,7 @@ LRESULT folderAnswer(LPARAM request)
         folder = g_player.playlistFolder;
     if (!folder)
         return 1;
-    existingFolder(folder); /* answer not used: the name is the answer */
+    createIfMissing(folder); /* answer not used: the name is the answer */
     lstrcpynA(answer, folder, MAX_PATH);
     return (LRESULT)answer;
 }
