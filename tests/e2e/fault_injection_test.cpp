@@ -14,10 +14,10 @@ namespace {
 
 // Five entries out of order, so that a sort that should not have happened
 // shows: equal lengths, an unknown one, one without an info line, commas.
-const char k_Playlist[] = "#EXTM3U\n#EXTINF:305,Artist, Title, with commas\nC:\\Music\\a, b\\1.mp3\n"
+const char k_playlist[] = "#EXTM3U\n#EXTINF:305,Artist, Title, with commas\nC:\\Music\\a, b\\1.mp3\n"
                           "#EXTINF:90,Short\nC:\\Music\\2.mp3\nC:\\Music\\no info.mp3\n"
                           "#EXTINF:-1,Stream\nhttp://radio/x\n#EXTINF:90,Also short\nC:\\Music\\4.mp3\n";
-const int k_PlaylistEntries = 5;
+const int k_playlistEntries = 5;
 
 class FaultInjection : public HostRunTest {};
 
@@ -47,7 +47,7 @@ TEST_F(FaultInjection, ExportThatLeavesNoReadableOrWritableFile)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        HostRun run = sort(crlf(k_Playlist), std::string("--export-fault ") + c.fault);
+        HostRun run = sort(crlf(k_playlist), std::string("--export-fault ") + c.fault);
         expectKept(run, c.message);
         // The host exports in the form of its dumps, so the file must still
         // be the one it wrote.
@@ -73,7 +73,7 @@ bool readOnlyIsEnforced(const std::string &folder)
 
 TEST_F(FaultInjection, ReadOnlyFile)
 {
-    HostRun run = sort(crlf(k_Playlist), "--export-fault read-only");
+    HostRun run = sort(crlf(k_playlist), "--export-fault read-only");
     if (readOnlyIsEnforced(work)) {
         expectKept(run, "Could not open playlist file for writing");
     } else {
@@ -84,14 +84,14 @@ TEST_F(FaultInjection, ReadOnlyFile)
 
 TEST_F(FaultInjection, CountsThatDisagreeWithTheFile)
 {
-    const std::string more = std::to_string(k_PlaylistEntries + 1), fewer = std::to_string(k_PlaylistEntries - 1);
+    const std::string more = std::to_string(k_playlistEntries + 1), fewer = std::to_string(k_playlistEntries - 1);
     const struct {
         const char *name;
         std::string count;
         const char *message;
     } cases[] = {
         {"one more than the file holds", more, "Reached end of file before all items read"},
-        {"a thousand more", std::to_string(k_PlaylistEntries + 1000), "Reached end of file before all items read"},
+        {"a thousand more", std::to_string(k_playlistEntries + 1000), "Reached end of file before all items read"},
         {"one fewer", fewer, "Playlist file holds more items than expected"},
         {"just one", "1", "Playlist file holds more items than expected"},
         {"negative", "-1", "Could not allocate memory for items"},
@@ -100,19 +100,19 @@ TEST_F(FaultInjection, CountsThatDisagreeWithTheFile)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        expectKept(sort(crlf(k_Playlist), "--report-count " + c.count), c.message);
+        expectKept(sort(crlf(k_playlist), "--report-count " + c.count), c.message);
     }
 
     SCOPED_TRACE("the count the file holds");
-    expectSorted(sort(crlf(k_Playlist), "--report-count " + std::to_string(k_PlaylistEntries)));
+    expectSorted(sort(crlf(k_playlist), "--report-count " + std::to_string(k_playlistEntries)));
 }
 
 TEST_F(FaultInjection, ACountOfZeroDoesNothing)
 {
-    HostRun run = sort(crlf(k_Playlist), "--report-count 0");
+    HostRun run = sort(crlf(k_playlist), "--report-count 0");
     EXPECT_EQ(run.status, 0u) << run.output;
     EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
-    EXPECT_EQ(entriesOf(run.before).size(), (size_t)k_PlaylistEntries);
+    EXPECT_EQ(entriesOf(run.before).size(), (size_t)k_playlistEntries);
     EXPECT_EQ(firstDifference(run.before, run.after), "");
 }
 
@@ -242,7 +242,7 @@ TEST_F(FaultInjection, HostFolderTooLongForThePath)
         // "h.exe": the module's own name must fit, or the host could not
         // even tell its folder.
         placeHost(folder, "h.exe", false);
-        HostRun run = sort(crlf(k_Playlist));
+        HostRun run = sort(crlf(k_playlist));
         if (c.message)
             expectKept(run, c.message);
         else

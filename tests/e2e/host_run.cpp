@@ -45,12 +45,12 @@ std::string firstDifference(const std::string &expected, const std::string &actu
 
 std::vector<std::string> messageBoxesOf(const std::string &output)
 {
-    static const char k_Prefix[] = "message box: ";
+    static const char k_prefix[] = "message box: ";
     std::vector<std::string> boxes;
-    for (size_t at = output.find(k_Prefix); at != std::string::npos; at = output.find(k_Prefix, at + 1)) {
+    for (size_t at = output.find(k_prefix); at != std::string::npos; at = output.find(k_prefix, at + 1)) {
         if (at > 0 && output[at - 1] != '\n')
             continue;
-        size_t start = at + sizeof k_Prefix - 1;
+        size_t start = at + sizeof k_prefix - 1;
         size_t end = output.find_first_of("\r\n", start);
         boxes.push_back(output.substr(start, end == std::string::npos ? std::string::npos : end - start));
     }
@@ -59,11 +59,9 @@ std::vector<std::string> messageBoxesOf(const std::string &output)
 
 void HostRunTest::SetUp()
 {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '_');
-    work = std::string(temp) + "zemro_e2e_" + std::to_string(GetCurrentProcessId()) + "_" + name;
+    work = tempPath("e2e_" + name);
     removeTree(work);
     ASSERT_TRUE(CreateDirectoryA(work.c_str(), NULL)) << work;
     placeHost(work);
@@ -91,6 +89,20 @@ void HostRunTest::placeHost(const std::string &folder, const std::string &exeNam
     pluginOption = pluginInside ? "" : "--plugin \"" + plugin + "\" ";
 }
 
+// The player generation every run stands in for. The plug-in looks for the
+// export beside the player's executable, where the classic player writes it.
+static const char k_playerOption[] = "--player classic ";
+
+HostRun HostRunTest::runHost(const std::string &arguments)
+{
+    HostRun result = {(DWORD)-1, "", "", ""};
+    std::string commandLine =
+        "\"" + hostExe + "\" " + k_playerOption + "--timeout-ms 30000 " + pluginOption + arguments;
+    if (!runProgram(commandLine, hostFolder, &result.status, &result.output))
+        result.output = "could not start " + hostExe;
+    return result;
+}
+
 HostRun HostRunTest::sort(const std::string &playlist, const std::string &options)
 {
     HostRun result = {(DWORD)-1, "", "", ""};
@@ -98,23 +110,20 @@ HostRun HostRunTest::sort(const std::string &playlist, const std::string &option
     DeleteFileA(before.c_str());
     DeleteFileA(after.c_str());
     // Whatever an earlier run's export left, even a folder or a read-only
-    // file, must not decide this one.
-    for (const char *name : {"\\winamp.m3u", "\\winamp.m3u.fill"}) {
-        std::string path = hostFolder + name;
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        removeTree(path);
-        DeleteFileA(path.c_str());
+    // file, must not decide this one, wherever the player generation puts it.
+    for (const char *folder : {"", "\\Settings", "\\Playlists"}) {
+        for (const char *name : {"\\winamp.m3u", "\\winamp.m3u8", "\\winamp.m3u.fill"}) {
+            std::string path = hostFolder + folder + name;
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            removeTree(path);
+            DeleteFileA(path.c_str());
+        }
     }
     if (!writeFileBytes(input, playlist))
         return result;
 
-    // The plug-in looks for the export beside the host's executable, where
-    // the classic player writes it.
-    std::string commandLine = "\"" + hostExe + "\" --player classic --timeout-ms 30000 --long-entries --auto-sort" +
-                              " --dump-before \"" + before + "\" --dump \"" + after + "\" " + pluginOption + options +
-                              " \"" + input + "\"";
-    if (!runProgram(commandLine, hostFolder, &result.status, &result.output))
-        result.output = "could not start " + hostExe;
+    result = runHost("--long-entries --auto-sort --dump-before \"" + before + "\" --dump \"" + after + "\" " + options +
+                     " \"" + input + "\"");
     result.before = readFileBytes(before);
     result.after = readFileBytes(after);
     return result;

@@ -41,6 +41,11 @@ protected:
     void placeHost(const std::string &folder, const std::string &exeName = "zemro_host.exe",
                    bool pluginInside = true);
 
+    // Runs the host in its folder with these arguments after the player
+    // generation, the timeout and the plug-in option; fills in the status and
+    // the output.
+    HostRun runHost(const std::string &arguments);
+
     // One press of the sort button on playlist, with the host's extra options.
     HostRun sort(const std::string &playlist, const std::string &options = "");
 

@@ -19,8 +19,8 @@
 
 namespace {
 
-const int k_Shards = 6;
-const int k_DefaultRuns = 300;
+const int k_shards = 6;
+const int k_defaultRuns = 300;
 
 uint32_t environmentNumber(const char *name, uint32_t otherwise)
 {
@@ -150,8 +150,8 @@ std::string keepFailing(uint32_t seed, const std::string &playlist)
 TEST_P(RandomPlaylists, SortedWholeByLengthTiesInOrder)
 {
     static const uint32_t base = environmentNumber("ZEMRO_E2E_SEED", std::random_device{}());
-    const uint32_t runs = environmentNumber("ZEMRO_E2E_RUNS", k_DefaultRuns);
-    for (uint32_t index = (uint32_t)GetParam(); index < runs; index += k_Shards) {
+    const uint32_t runs = environmentNumber("ZEMRO_E2E_RUNS", k_defaultRuns);
+    for (uint32_t index = (uint32_t)GetParam(); index < runs; index += k_shards) {
         const uint32_t seed = base + index;
         size_t entries = 0;
         const std::string playlist = PlaylistMaker(seed).make(&entries);
@@ -176,6 +176,6 @@ TEST_P(RandomPlaylists, SortedWholeByLengthTiesInOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shard, RandomPlaylists, ::testing::Range(0, k_Shards));
+INSTANTIATE_TEST_SUITE_P(Shard, RandomPlaylists, ::testing::Range(0, k_shards));
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "test_files.h"
 
 #include <windows.h>
-#include <algorithm>
 #include <string>
 
 #include "test_plugin.h"
@@ -20,11 +19,8 @@ protected:
 
     void SetUp() override
     {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        folder = std::string(temp) + "zemro_player_exe_" + std::to_string(GetCurrentProcessId()) + "_" + name;
+        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = tempPath(std::string("player_exe_") + test->name());
         removeTree(folder);
         ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL)) << folder;
         for (const char *file : {"zemro_host.exe", "gen_hosttest.dll"})

@@ -12,7 +12,6 @@
 #include <commctrl.h>
 #include <stdio.h>
 #include <string.h>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,11 +67,7 @@ protected:
 
     static std::string scratchFolder()
     {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        return std::string(temp) + "zemro_player_" + std::to_string(GetCurrentProcessId()) + "_" + name;
+        return tempPath(std::string("player_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
     // The host with its working folder at path.
@@ -159,7 +154,11 @@ double ageOf(const std::string &path)
 
 TEST_F(HostPlayerTest, TheMainWindowHasThePlayersClass)
 {
-    EXPECT_EQ(FindWindowW(L"Winamp v1.x", NULL), window);
+    // Hosts of tests running beside this one have windows of the class too.
+    bool found = false;
+    for (HWND other = NULL; (other = FindWindowExW(NULL, other, L"Winamp v1.x", NULL)) != NULL;)
+        found |= other == window;
+    EXPECT_TRUE(found);
     char name[32] = "";
     GetClassNameA(window, name, sizeof name);
     EXPECT_STREQ(name, "Winamp v1.x");

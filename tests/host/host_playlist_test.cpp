@@ -11,12 +11,6 @@
 
 #include "playlist.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace {
 
 // The host ends every line it writes in CR LF, as the player does.
@@ -35,22 +29,11 @@ struct Expected {
     int hasInfoLine;
 };
 
-std::string tempPath(const char *name)
-{
-#ifdef _WIN32
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + "host_playlist_" + std::to_string(GetCurrentProcessId()) + "_" + name;
-#else
-    return "/tmp/host_playlist_" + std::to_string(getpid()) + "_" + name;
-#endif
-}
-
 class HostPlaylistTest : public ::testing::Test {
 protected:
     HostPlaylist list = {};
-    std::string path = tempPath("in.m3u");
-    std::string outPath = tempPath("out.m3u");
+    std::string path = tempPath("host_playlist_in.m3u");
+    std::string outPath = tempPath("host_playlist_out.m3u");
 
     void TearDown() override
     {
@@ -148,7 +131,7 @@ TEST_F(HostPlaylistTest, AppendingKeepsWhatIsThereAndGrows)
 TEST_F(HostPlaylistTest, AMissingFileIsRefusedAndChangesNothing)
 {
     load("a.mp3\n");
-    EXPECT_FALSE(playlistAppendFile(&list, tempPath("does-not-exist.m3u").c_str()));
+    EXPECT_FALSE(playlistAppendFile(&list, tempPath("host_playlist_does-not-exist.m3u").c_str()));
     EXPECT_EQ(list.count, 1u);
 }
 

@@ -11,24 +11,7 @@
 
 #include "playlist.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace {
-
-std::string scratchFile(const char *name)
-{
-#ifdef _WIN32
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + "host_text_" + std::to_string(GetCurrentProcessId()) + "_" + name;
-#else
-    return "/tmp/host_text_" + std::to_string(getpid()) + "_" + name;
-#endif
-}
 
 // Stand-ins for the host's code page conversions: visible, and of another length.
 void upperCase(const char *from, char *to, size_t toSize)
@@ -83,7 +66,7 @@ TEST(HostCutLength, CountsCharactersInUtf8AndNeverSplitsOne)
 class HostTextTest : public ::testing::Test {
 protected:
     HostPlaylist list = {};
-    std::string path = scratchFile("in.m3u");
+    std::string path = tempPath("host_text_in.m3u");
 
     void TearDown() override
     {

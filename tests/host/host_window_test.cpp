@@ -13,15 +13,16 @@
 #include <string>
 
 #include "automation.h"
+#include "dialog_driver.h"
 #include "host_window.h"
 #include "plugins.h"
 #include "test_plugin.h"
 
 namespace {
 
-const char k_TestPlugin[] = "gen_hosttest.dll";
+const char k_testPlugin[] = "gen_hosttest.dll";
 
-const char k_ThreeEntries[] = "#EXTM3U\r\n#EXTINF:305,Artist, Title\r\nC:\\music\\a.mp3\r\n"
+const char k_threeEntries[] = "#EXTM3U\r\n#EXTINF:305,Artist, Title\r\nC:\\music\\a.mp3\r\n"
                               "C:\\music\\no info.mp3\r\n#EXTINF:-1,Stream\r\nhttp://radio/x\r\n";
 
 class HostWindowTest : public ::testing::Test {
@@ -76,24 +77,24 @@ protected:
     int loadTestPlugin()
     {
         char error[300];
-        int index = loadPlugin(window, k_TestPlugin, error, sizeof error);
+        int index = loadPlugin(window, k_testPlugin, error, sizeof error);
         EXPECT_GE(index, 0) << error;
         return index;
     }
 
     TestPluginRecord *record()
     {
-        HMODULE module = GetModuleHandleA(k_TestPlugin);
+        HMODULE module = GetModuleHandleA(k_testPlugin);
         if (!module)
             return nullptr;
-        return ((testPluginRecordProc)(void *)GetProcAddress(module, "testPluginRecord"))();
+        return ((TestPluginRecordProc)(void *)GetProcAddress(module, "testPluginRecord"))();
     }
 };
 
 TEST_F(HostWindowTest, ListLengthIsTheEntryCount)
 {
     EXPECT_EQ(request(IPC_GETLISTLENGTH), 0);
-    load(k_ThreeEntries);
+    load(k_threeEntries);
     EXPECT_EQ(request(IPC_GETLISTLENGTH), 3);
     load("one-more.mp3\r\n");
     EXPECT_EQ(request(IPC_GETLISTLENGTH), 4);
@@ -101,9 +102,9 @@ TEST_F(HostWindowTest, ListLengthIsTheEntryCount)
 
 TEST_F(HostWindowTest, ExportWritesWinampM3uBesideTheExecutable)
 {
-    load(k_ThreeEntries);
+    load(k_threeEntries);
     request(IPC_WRITEPLAYLIST);
-    EXPECT_EQ(readFileBytes(exported), k_ThreeEntries);
+    EXPECT_EQ(readFileBytes(exported), k_threeEntries);
     playlistClear(&g_playlist);
     request(IPC_WRITEPLAYLIST);
     EXPECT_EQ(readFileBytes(exported), "#EXTM3U\r\n");
@@ -111,7 +112,7 @@ TEST_F(HostWindowTest, ExportWritesWinampM3uBesideTheExecutable)
 
 TEST_F(HostWindowTest, ClearEmptiesThePlaylistAndTheList)
 {
-    load(k_ThreeEntries);
+    load(k_threeEntries);
     request(IPC_DELETE);
     EXPECT_EQ(request(IPC_GETLISTLENGTH), 0);
     EXPECT_EQ(ListView_GetItemCount(GetDlgItem(window, 100)), 0);
@@ -120,7 +121,7 @@ TEST_F(HostWindowTest, ClearEmptiesThePlaylistAndTheList)
 TEST_F(HostWindowTest, EnqueueAppendsTheFileInFileOrder)
 {
     load("first.mp3\r\n");
-    ASSERT_TRUE(writeFileBytes(exported, k_ThreeEntries));
+    ASSERT_TRUE(writeFileBytes(exported, k_threeEntries));
     enqueue(exported.c_str(), (DWORD)exported.size() + 1);
     ASSERT_EQ(g_playlist.count, 4u);
     EXPECT_STREQ(g_playlist.entries[0].location, "first.mp3");
@@ -132,7 +133,7 @@ TEST_F(HostWindowTest, EnqueueAppendsTheFileInFileOrder)
 
 TEST_F(HostWindowTest, EnqueueIgnoresOtherDataAndReadsNoFurtherThanCbData)
 {
-    ASSERT_TRUE(writeFileBytes(exported, k_ThreeEntries));
+    ASSERT_TRUE(writeFileBytes(exported, k_threeEntries));
     enqueue(exported.c_str(), (DWORD)exported.size() + 1, 99);
     EXPECT_EQ(g_playlist.count, 0u);
     // One character short: the name is cut, and that file does not exist.
@@ -142,7 +143,7 @@ TEST_F(HostWindowTest, EnqueueIgnoresOtherDataAndReadsNoFurtherThanCbData)
 
 TEST_F(HostWindowTest, ListShowsPositionTitleAndMinutes)
 {
-    load(k_ThreeEntries);
+    load(k_threeEntries);
     const struct {
         int row;
         const char *position, *title, *length;
@@ -175,7 +176,7 @@ TEST_F(HostWindowTest, UnloadingCallsQuitThenFreesTheModule)
 {
     ASSERT_EQ(loadTestPlugin(), 0);
     // A reference of our own keeps the record readable after the host's FreeLibrary.
-    HMODULE pin = LoadLibraryA(k_TestPlugin);
+    HMODULE pin = LoadLibraryA(k_testPlugin);
     TestPluginRecord *seen = record();
     unloadPlugins();
     EXPECT_EQ(seen->quitCalls, 1);
@@ -183,7 +184,7 @@ TEST_F(HostWindowTest, UnloadingCallsQuitThenFreesTheModule)
     EXPECT_EQ(g_pluginCount, 0);
     EXPECT_EQ(GetMenuState(GetMenu(window), k_firstPluginCommand, MF_BYCOMMAND), (UINT)-1);
     FreeLibrary(pin);
-    EXPECT_EQ(GetModuleHandleA(k_TestPlugin), nullptr);
+    EXPECT_EQ(GetModuleHandleA(k_testPlugin), nullptr);
 }
 
 TEST_F(HostWindowTest, ModulesThatAreNoPluginAreRefusedAndUnloaded)
@@ -203,32 +204,21 @@ TEST_F(HostWindowTest, ModulesThatAreNoPluginAreRefusedAndUnloaded)
     EXPECT_EQ(g_pluginCount, 0);
 }
 
-BOOL CALLBACK cancelIfDialog(HWND window, LPARAM)
-{
-    char name[16];
-    if (GetClassNameA(window, name, sizeof name) && strcmp(name, "#32770") == 0)
-        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-    return TRUE;
-}
-
-void CALLBACK closeAnyDialog(HWND, UINT, UINT_PTR, DWORD)
-{
-    EnumThreadWindows(GetCurrentThreadId(), cancelIfDialog, 0);
-}
-
 TEST_F(HostWindowTest, ThePluginsMenuEntryCallsConfig)
 {
     ASSERT_EQ(loadTestPlugin(), 0);
-    UINT_PTR timer = SetTimer(NULL, 0, 20, closeAnyDialog);
-    SendMessageA(window, WM_COMMAND, k_firstPluginCommand, 0);
-    KillTimer(NULL, timer);
+    DialogDriver driver;
+    driver.steps = {[](HWND dialog) { clickButton(dialog, IDCANCEL); }};
+    ASSERT_TRUE(driver.run(window, [this] { SendMessageA(window, WM_COMMAND, k_firstPluginCommand, 0); }));
+    EXPECT_EQ(driver.dialogsSeen, 1);
+    EXPECT_FALSE(driver.leftOpen);
     EXPECT_EQ(record()->configCalls, 1);
     EXPECT_EQ(record()->presses, 0);
 }
 
 TEST_F(HostWindowTest, AutoSortPressesTheButtonAndTheRequestsRoundTrip)
 {
-    load(k_ThreeEntries);
+    load(k_threeEntries);
     ASSERT_EQ(loadTestPlugin(), 0);
     AutoOptions options = {2, 0, NULL};
     AutoResult result;
@@ -240,9 +230,9 @@ TEST_F(HostWindowTest, AutoSortPressesTheButtonAndTheRequestsRoundTrip)
     EXPECT_EQ(record()->presses, 2);
     EXPECT_EQ(record()->lastCount, 3);
     // Export, clear and reload leave the playlist as it was, byte for byte.
-    EXPECT_EQ(readFileBytes(exported), k_ThreeEntries);
+    EXPECT_EQ(readFileBytes(exported), k_threeEntries);
     request(IPC_WRITEPLAYLIST);
-    EXPECT_EQ(readFileBytes(exported), k_ThreeEntries);
+    EXPECT_EQ(readFileBytes(exported), k_threeEntries);
 }
 
 TEST_F(HostWindowTest, AutoSortCatchesAndDismissesAMessageBox)

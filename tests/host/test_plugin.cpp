@@ -8,6 +8,7 @@
 
 #include "host_interface.h"
 #include "test_plugin.h"
+#include "test_plugin_resource.h"
 
 static TestPluginRecord g_record;
 
@@ -76,7 +77,7 @@ static int init()
 static void config()
 {
     g_record.configCalls++;
-    DialogBoxParamA(plugin.hDllInstance, MAKEINTRESOURCEA(101), plugin.hwndParent, dialogProc, 0);
+    DialogBoxParamA(plugin.hDllInstance, MAKEINTRESOURCEA(IDD_TEST_PLUGIN), plugin.hwndParent, dialogProc, 0);
 }
 
 static void quit()

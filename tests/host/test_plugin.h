@@ -5,6 +5,7 @@
 #include <windows.h>
 
 static const char k_testPluginDescription[] = "Host test plug-in";
+// The text of the message box the plug-in shows for an empty playlist.
 static const char k_testPluginEmptyText[] = "The playlist is empty";
 
 struct TestPluginRecord {
@@ -20,6 +21,6 @@ struct TestPluginRecord {
     char reloadedFrom[MAX_PATH]; // the file the last press enqueued
 };
 
-typedef TestPluginRecord *(*testPluginRecordProc)();
+typedef TestPluginRecord *(*TestPluginRecordProc)();
 
 #endif

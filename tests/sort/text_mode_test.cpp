@@ -67,14 +67,12 @@ TEST(TextMode, ReaderSeesTheRuntimesLines)
         nearChunkEnd + "\r\r\nafter\r\n",
         nearChunkEnd + "\x1A" "after\r\n",
     };
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    std::string path = std::string(temp) + "zemro-text-mode-" + std::to_string(GetCurrentProcessId());
+    std::string path = tempPath("text_mode");
     for (const std::string &bytes : cases) {
         ASSERT_TRUE(writeFileBytes(path, bytes));
         EXPECT_EQ(linesOfTheReader(path), linesInTextMode(path)) << bytes.substr(0, 40);
     }
-    DeleteFileA(path.c_str());
+    remove(path.c_str());
 }
 
 } // namespace

@@ -12,18 +12,18 @@ namespace {
 
 // The sort's ticks, counted instead of sent to a bar; the clock runs fast
 // enough that the pacing never holds one back.
-int progressTicks;
-uint32_t clockMs;
+int g_progressTicks;
+uint32_t g_clockMs;
 
 void countTick(BarUpdate update, uint32_t)
 {
     if (update == k_barStep)
-        ++progressTicks;
+        ++g_progressTicks;
 }
 
 uint32_t fastClock()
 {
-    return clockMs += 1000;
+    return g_clockMs += 1000;
 }
 
 const ProgressSink k_countingSink = {countTick, fastClock};
@@ -31,7 +31,7 @@ const ProgressSink k_countingSink = {countTick, fastClock};
 void countTicksFromZero()
 {
     setProgressSink(&k_countingSink);
-    progressTicks = 0;
+    g_progressTicks = 0;
 }
 
 std::vector<PlaylistItem> itemsOf(const std::vector<int32_t> &lengths)
@@ -132,7 +132,7 @@ TEST(LengthSort, CompareTicksOnceEveryItemCountPlusOneCalls)
     std::vector<int> ticksAfter;
     for (int call = 1; call <= 8; ++call) {
         EXPECT_LT(compareByLength(&a, &b), 0);
-        ticksAfter.push_back(progressTicks);
+        ticksAfter.push_back(g_progressTicks);
     }
     EXPECT_EQ(ticksAfter, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2}));
     EXPECT_EQ(compareCount, 0u);
@@ -147,7 +147,7 @@ TEST(LengthSort, SmallSortsMakeNoTick)
         std::vector<PlaylistItem> items = itemsOf(lengths);
         countTicksFromZero();
         sortAll(items);
-        EXPECT_EQ(progressTicks, 0) << lengths.size();
+        EXPECT_EQ(g_progressTicks, 0) << lengths.size();
         EXPECT_LE(compareCount, lengths.size()) << lengths.size();
         EXPECT_EQ(items[0].length, 10);
     }
@@ -163,8 +163,8 @@ TEST(LengthSort, TicksAboutComparisonsOverItemCount)
     countTicksFromZero();
     sortAll(items);
     // A merge sort of n items compares at most n log2 n times: about 12 ticks.
-    EXPECT_GE(progressTicks, 8);
-    EXPECT_LE(progressTicks, 13);
+    EXPECT_GE(g_progressTicks, 8);
+    EXPECT_LE(g_progressTicks, 13);
 }
 
 } // namespace

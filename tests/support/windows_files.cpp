@@ -1,41 +1,10 @@
-// Whole files as bytes, for fixtures and for checking what ended up on disk.
-#ifndef TEST_FILES_H
-#define TEST_FILES_H
+#include "test_files.h"
 
-#include <stdio.h>
-
-#include <string>
-
-inline std::string readFileBytes(const std::string &path)
-{
-    std::string bytes;
-    FILE *file = fopen(path.c_str(), "rb");
-    if (!file)
-        return "(missing)";
-    char chunk[65536];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    fclose(file);
-    return bytes;
-}
-
-inline bool writeFileBytes(const std::string &path, const std::string &bytes)
-{
-    FILE *file = fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return fclose(file) == 0 && written;
-}
-
-#ifdef _WIN32
-#include <windows.h>
 #include <string.h>
 
 #include <vector>
 
-inline std::string besideExecutable(const char *name)
+std::string besideExecutable(const std::string &name)
 {
     char path[MAX_PATH];
     GetModuleFileNameA(NULL, path, MAX_PATH);
@@ -43,8 +12,7 @@ inline std::string besideExecutable(const char *name)
     return std::string(path) + "\\" + name;
 }
 
-// Removes a folder and everything in it, read-only files too.
-inline void removeTree(const std::string &folder)
+void removeTree(const std::string &folder)
 {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
@@ -65,10 +33,7 @@ inline void removeTree(const std::string &folder)
     RemoveDirectoryA(folder.c_str());
 }
 
-// Runs a program in folder until it ends, collecting its standard output and
-// error; *status gets its exit status. False when it could not be started.
-inline bool runProgram(const std::string &commandLine, const std::string &folder, DWORD *status,
-                       std::string *output)
+bool runProgram(const std::string &commandLine, const std::string &folder, DWORD *status, std::string *output)
 {
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
     HANDLE readEnd, writeEnd;
@@ -101,6 +66,3 @@ inline bool runProgram(const std::string &commandLine, const std::string &folder
     CloseHandle(readEnd);
     return started != FALSE;
 }
-#endif
-
-#endif

@@ -9,29 +9,31 @@
 #include <vector>
 
 #include "host_interface.h"
-#include "test_host.h"
+#include "sort_run_host.h"
+#include "test_files.h"
 
 namespace {
 
 // What a run sends the host when it succeeds.
-void expectFullRun(const TestHost &host)
+void expectFullRun(const SortRunHost &host)
 {
-    ASSERT_EQ(host.requests.size(), 4u);
-    EXPECT_EQ(host.requests[0].request, IPC_GETLISTLENGTH);
-    EXPECT_EQ(host.requests[1].request, IPC_WRITEPLAYLIST);
-    EXPECT_EQ(host.requests[2].request, IPC_DELETE);
-    const HostRequest &enqueue = host.requests[3];
-    EXPECT_EQ(enqueue.message, (UINT)WM_COPYDATA);
-    EXPECT_EQ(enqueue.dwData, (ULONG_PTR)IPC_PLAYFILE);
-    EXPECT_EQ(enqueue.data, host.playlistPath);
-    EXPECT_EQ(enqueue.cbData, host.playlistPath.size() + 1);
+    ASSERT_EQ(namesOf(host.requests),
+              (std::vector<RequestName>{k_lengthRequest, k_exportRequest, k_clearRequest, k_enqueueRequest}));
+    // The name with its terminating zero, and nothing after it.
+    EXPECT_EQ(host.requests[3].data, host.playlistPath + std::string(1, '\0'));
+}
+
+// A run that stops after the export has asked for nothing else.
+void expectStoppedAfterExport(const SortRunHost &host)
+{
+    EXPECT_EQ(namesOf(host.requests), (std::vector<RequestName>{k_lengthRequest, k_exportRequest}));
 }
 
 class SortRun : public testing::Test {
 protected:
-    void SetUp() override { openTestHost(&host); }
-    void TearDown() override { closeTestHost(&host); }
-    TestHost host;
+    void SetUp() override { openSortRunHost(&host); }
+    void TearDown() override { closeSortRunHost(&host); }
+    SortRunHost host;
 };
 
 TEST_F(SortRun, ThreeEntriesAreSortedAndReloaded)
@@ -89,8 +91,7 @@ TEST_F(SortRun, EmptyPlaylistOnlyEnablesTheBar)
     runSort(&host);
 
     EXPECT_TRUE(IsWindowEnabled(host.bar));
-    ASSERT_EQ(host.requests.size(), 1u);
-    EXPECT_EQ(host.requests[0].request, IPC_GETLISTLENGTH);
+    EXPECT_EQ(namesOf(host.requests), std::vector<RequestName>{k_lengthRequest});
     EXPECT_TRUE(host.barMessages.empty());
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_EQ(readFileBytes(host.playlistPath), "(missing)");
@@ -198,74 +199,73 @@ TEST(SortRunFailure, LeavesThePlaylistAsItWas)
         {"no file exported", 1, false, "", "Could not open playlist file for reading"},
     };
     for (const FailureCase &c : cases) {
-        TestHost host;
-        openTestHost(&host);
+        SortRunHost host;
+        openSortRunHost(&host);
         host.count = c.count;
         host.exports = c.exports;
         host.exported = c.exported;
         runSort(&host);
 
         EXPECT_EQ(host.messageBoxes, std::vector<std::string>{std::string("Error: ") + c.message}) << c.name;
-        ASSERT_EQ(host.requests.size(), 2u) << c.name;
-        EXPECT_EQ(host.requests[1].request, IPC_WRITEPLAYLIST) << c.name;
+        EXPECT_EQ(namesOf(host.requests), (std::vector<RequestName>{k_lengthRequest, k_exportRequest})) << c.name;
         EXPECT_EQ(readFileBytes(host.playlistPath), c.exports ? c.exported : "(missing)") << c.name;
         EXPECT_TRUE(IsWindowEnabled(host.bar)) << c.name;
-        closeTestHost(&host);
+        closeSortRunHost(&host);
     }
 }
 
 TEST(SortRunFailure, HostFolderTooLongForThePath)
 {
     // The module's own name fits; with "\winamp.m3u" it would not.
-    TestHost host;
-    openTestHost(&host, 249);
+    SortRunHost host;
+    openSortRunHost(&host, 249);
     ASSERT_EQ(host.folder.size(), 249u);
     ASSERT_NE(host.module, nullptr);
     host.count = 1;
     host.exported = "#EXTM3U\r\na\r\n";
     runSort(&host);
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Playlist file path is too long"});
-    EXPECT_EQ(host.requests.size(), 2u);
-    closeTestHost(&host);
+    expectStoppedAfterExport(host);
+    closeSortRunHost(&host);
 
     // One character less and the name just fits.
-    openTestHost(&host, 248);
+    openSortRunHost(&host, 248);
     host.count = 1;
     host.exported = "#EXTM3U\r\na\r\n";
     runSort(&host);
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_EQ(host.playlistPath.size(), 259u);
     expectFullRun(host);
-    closeTestHost(&host);
+    closeSortRunHost(&host);
 }
 
 // Holds the file open without sharing write access, from the moment the
 // sort is done until the run is over.
-static HANDLE blocker = INVALID_HANDLE_VALUE;
+static HANDLE g_blocker = INVALID_HANDLE_VALUE;
 
-static void blockWritingAfterSort(TestHost *host, const BarMessage &m)
+static void blockWritingAfterSort(RecordingHost *host, const BarMessage &m)
 {
     if (m.message == PBM_SETPOS && m.wParam == (WPARAM)(2 * host->count))
-        blocker = CreateFileA(host->playlistPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+        g_blocker = CreateFileA(host->playlistPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                               nullptr);
 }
 
 TEST(SortRunFailure, FileThatCannotBeOpenedForWriting)
 {
-    TestHost host;
-    openTestHost(&host);
+    SortRunHost host;
+    openSortRunHost(&host);
     host.count = 2;
     host.exported = "#EXTM3U\r\n#EXTINF:9,B\r\nb\r\n#EXTINF:3,A\r\na\r\n";
     host.onBarMessage = blockWritingAfterSort;
     runSort(&host);
-    ASSERT_NE(blocker, INVALID_HANDLE_VALUE);
-    CloseHandle(blocker);
-    blocker = INVALID_HANDLE_VALUE;
+    ASSERT_NE(g_blocker, INVALID_HANDLE_VALUE);
+    CloseHandle(g_blocker);
+    g_blocker = INVALID_HANDLE_VALUE;
 
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Could not open playlist file for writing"});
-    EXPECT_EQ(host.requests.size(), 2u);
+    expectStoppedAfterExport(host);
     EXPECT_EQ(readFileBytes(host.playlistPath), host.exported);
-    closeTestHost(&host);
+    closeSortRunHost(&host);
 }
 
 } // namespace
@@ -280,7 +280,7 @@ static std::string tinyDisk()
 
 // Once the run has opened the file for writing, and before its first buffer
 // goes out, something else takes every free byte of the disk.
-static void fillDiskWhenWritingStarts(TestHost *host, const BarMessage &m)
+static void fillDiskWhenWritingStarts(RecordingHost *host, const BarMessage &m)
 {
     static bool sorted;
     if (m.message == PBM_SETPOS && m.wParam == (WPARAM)(2 * host->count)) {
@@ -301,8 +301,8 @@ static void fillDiskWhenWritingStarts(TestHost *host, const BarMessage &m)
 
 TEST(SortRunFailure, WriteThatFailsOnAFullDisk)
 {
-    TestHost host;
-    openTestHost(&host, 0, tinyDisk().c_str());
+    SortRunHost host;
+    openSortRunHost(&host, 0, tinyDisk().c_str());
     ASSERT_NE(host.module, nullptr) << "is " << tinyDisk() << " mounted?";
     host.count = 150;
     host.exported = "#EXTM3U\r\n";
@@ -314,8 +314,8 @@ TEST(SortRunFailure, WriteThatFailsOnAFullDisk)
     DeleteFileA((host.folder + "\\filler").c_str());
 
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Could not write playlist file"});
-    EXPECT_EQ(host.requests.size(), 2u);
-    closeTestHost(&host);
+    expectStoppedAfterExport(host);
+    closeSortRunHost(&host);
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+// Playlists that look like real ones, in the host's export form, with the
+// bytes a sort must leave on disk.
+#ifndef PLAYLIST_GENERATOR_H
+#define PLAYLIST_GENERATOR_H
+
+#include <stdint.h>
+
+#include <string>
+
+struct Playlist {
+    uint32_t count;
+    std::string exported; // what the host's export writes
+    std::string sorted;   // what the run must leave on disk
+};
+
+// The same count always makes the same playlist.
+Playlist makePlaylist(uint32_t count);
+
+#endif

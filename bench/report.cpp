@@ -1,0 +1,99 @@
+#include "report.h"
+
+#include <windows.h>
+#include <stdio.h>
+
+#include <algorithm>
+
+#include "playlist_item.h"
+
+static long fileSize(const std::string &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return (long)data.nFileSizeLow;
+}
+
+static std::string formatted(const char *format, double value)
+{
+    char text[128];
+    snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+void printTable(const std::vector<SizeFigures> &all)
+{
+    printf("Medians of %d runs, each followed by one floor copy (one untimed pair first).\n", k_timedRuns);
+    printf("Times in ms. run = read + sort + write + progress; the host's export and reload are not in it.\n\n");
+    printf("%8s %6s | %7s %7s %7s %8s | %7s %7s %5s | %5s %5s | %6s %6s | %7s %7s | %s\n", "entries", "MB", "read",
+           "sort", "write", "progress", "run", "floor", "x", "msgs", "prog%", "export", "reload", "heap+", "stack",
+           "bytes");
+    for (const SizeFigures &f : all) {
+        printf("%8u %6.1f | %7.1f %7.1f %7.1f %8.1f | %7.1f %7.1f %5.2f | %5.0f %5.1f | %6.1f %6.1f | %7.0f %7.0f | %s\n",
+               f.count, f.bytes / 1e6, f.read * 1e3, f.sort * 1e3, f.write * 1e3, f.progress * 1e3, f.run * 1e3,
+               f.floor * 1e3, f.run / f.floor, f.messages, 100 * f.progress / f.run, f.exportTime * 1e3,
+               f.reload * 1e3, f.heapBeyondArray, f.stack, f.correct ? "ok" : "WRONG");
+    }
+    printf("\n");
+    printf("x: run / floor. msgs: progress bar messages received (PBM_*). prog%%: share of the run spent inside\n"
+           "the bar's window procedure (repainting included). heap+: peak bytes in use in all of the process's\n"
+           "heaps during the run (heap walk at every bar message and host request) beyond the item array of\n"
+           "%u-byte records; stack: deepest stack the run's thread reached (painted-stack high-water mark),\n"
+           "Wine's own code in the calls included. bytes: file on disk equals the expected sorted bytes.\n\n",
+           (unsigned)sizeof(PlaylistItem));
+    printf("Progress messages by phase (the range and step go with reading, the last position with\n"
+           "writing), and the mean time inside the bar per message:\n");
+    for (const SizeFigures &f : all)
+        printf("%8u: reading %3.0f, sorting %3.0f, writing %3.0f; %.2f ms per message\n", f.count,
+               f.phaseMessages[0], f.phaseMessages[1], f.phaseMessages[2], f.progress * 1e3 / f.messages);
+    printf("\n");
+}
+
+// One target: it holds when the figure is at most the limit, both in the
+// same unit. The label says the limit in words and reaches to the column
+// where the figure is shown.
+struct Target {
+    const char *label;
+    double figure;
+    double limit;
+    std::string shown;  // the figure with its unit, as printed
+    bool judged;        // false: the shown text says it all
+    std::string note;   // after the verdict
+};
+
+void printTargets(const std::vector<SizeFigures> &all, const std::string &dllPath)
+{
+    const SizeFigures &small = all[k_sizeCount - 2], &large = all[k_sizeCount - 1];
+    double mostMessages = 0, largestShare = 0, mostMemory = 0;
+    bool correct = true;
+    for (const SizeFigures &f : all) {
+        mostMessages = std::max(mostMessages, f.messages);
+        largestShare = std::max(largestShare, f.progress / f.run);
+        mostMemory = std::max(mostMemory, f.heapBeyondArray + f.stack);
+        correct = correct && f.correct;
+    }
+    const double runOverFloor = large.run / large.floor, share = large.progress / large.run;
+    const double growth = large.run / small.run;
+    const long dll = fileSize(dllPath);
+
+    const Target targets[] = {
+        {"run at 100,000 <= 2.0 x floor:          ", runOverFloor, 2.0, formatted("%.2f x    ", runOverFloor),
+         true, ""},
+        {"progress messages <= 600 at every size:  ", mostMessages, 600, formatted("%.0f most  ", mostMessages),
+         true, ""},
+        {"progress <= 5% of the run at 100,000:    ", share, 0.05, formatted("%.1f%%     ", 100 * share), true,
+         formatted(" (largest at any size: %.1f%%)", 100 * largestShare)},
+        {"memory beyond the array <= 64 KiB:       ", mostMemory, 64 * 1024,
+         formatted("%.1f KiB most (heap + stack)  ", mostMemory / 1024), true, ""},
+        {"run at 100,000 <= 12 x run at 10,000:   ", growth, 12, formatted("%.1f x    ", growth), true, ""},
+        {"gen_zemro.dll <= 48 KB:                  ", (double)dll, 48 * 1024,
+         dll < 0 ? "not built (" + dllPath + ")" : formatted("%.0f bytes  ", dll), dll >= 0, ""},
+        {"every run left the expected bytes:       ", correct ? 0.0 : 1.0, 0, correct ? "yes" : "NO", false, ""},
+    };
+    printf("Targets:\n");
+    for (const Target &t : targets) {
+        const char *verdict = !t.judged ? "" : t.figure <= t.limit ? "holds" : "MISSED";
+        printf("  %s%s%s%s\n", t.label, t.shown.c_str(), verdict, t.note.c_str());
+    }
+}

@@ -1,0 +1,20 @@
+// The benchmark's report: the table of medians at every size, the progress
+// messages by phase, and whether each target holds.
+#ifndef REPORT_H
+#define REPORT_H
+
+#include <string>
+#include <vector>
+
+#include "run_measure.h"
+
+// The sizes measured, smallest first; the targets speak of the last two.
+static const uint32_t k_sizes[] = {1000, 10000, 100000};
+static const size_t k_sizeCount = sizeof k_sizes / sizeof k_sizes[0];
+
+void printTable(const std::vector<SizeFigures> &all);
+
+// The figures at every size in k_sizes, and the built DLL's path for its size.
+void printTargets(const std::vector<SizeFigures> &all, const std::string &dllPath);
+
+#endif

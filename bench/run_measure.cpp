@@ -1,0 +1,253 @@
+#include "run_measure.h"
+
+#include <commctrl.h>
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "host_interface.h"
+#include "memory_probes.h"
+#include "playlist_generator.h"
+#include "playlist_item.h"
+#include "resource.h"
+#include "sort_run.h"
+#include "statistics.h"
+#include "test_files.h"
+
+namespace {
+
+struct Measure {
+    const Playlist *playlist = nullptr;
+    bool inRun = false;
+    bool sampleMemory = false;
+
+    double exportTime = 0, reloadTime = 0;
+    double requestStart = 0;
+    double progressTime = 0;
+    int barDepth = 0;
+    unsigned messages = 0;
+    unsigned phaseMessages[4] = {}; // reading, sorting, writing, after
+    double phaseEnd[3] = {};        // when the bar was set to n, 2n and 3n
+    double progressAtEnd[3] = {};   // progress time spent by then
+    double exportAtEnd[3] = {};
+
+    size_t heapBase = 0, heapPeak = 0;
+};
+
+Measure g_measure;
+RecordingHost *g_host;
+WNDPROC g_barProc;
+std::string g_floorPath; // the floor's copy, beside the host's playlist
+
+void sampleHeap()
+{
+    size_t inUse = heapBytesInUse();
+    if (inUse > g_measure.heapPeak)
+        g_measure.heapPeak = inUse;
+}
+
+LRESULT CALLBACK timedBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Measure &m = g_measure;
+    if (!m.inRun)
+        return CallWindowProcA(g_barProc, bar, message, wParam, lParam);
+    if (m.sampleMemory && m.barDepth == 0)
+        sampleHeap();
+    double entered = secondsNow();
+    if (m.barDepth++ == 0 && message >= PBM_SETRANGE && message <= PBM_SETRANGE32) {
+        ++m.messages;
+        int phase = 0;
+        while (phase < 3 && m.phaseEnd[phase] != 0)
+            ++phase;
+        ++m.phaseMessages[phase];
+        for (int k = 0; k < 3 && message == PBM_SETPOS; ++k) {
+            if (wParam == (WPARAM)(k + 1) * m.playlist->count && m.phaseEnd[k] == 0) {
+                m.phaseEnd[k] = entered;
+                m.progressAtEnd[k] = m.progressTime;
+                m.exportAtEnd[k] = m.exportTime;
+            }
+        }
+    }
+    LRESULT result = CallWindowProcA(g_barProc, bar, message, wParam, lParam);
+    if (--m.barDepth == 0)
+        m.progressTime += secondsNow() - entered;
+    return result;
+}
+
+// The host's export and reload are the player's work, not the run's: they
+// are timed apart, and the heap is sampled as each begins.
+void probeRequest(RecordingHost *, LPARAM number, bool answered)
+{
+    Measure &m = g_measure;
+    if (!m.playlist || (number != IPC_WRITEPLAYLIST && number != IPC_PLAYFILE))
+        return;
+    if (!answered) {
+        if (m.sampleMemory)
+            sampleHeap();
+        m.requestStart = secondsNow();
+        return;
+    }
+    double spent = secondsNow() - m.requestStart;
+    if (number == IPC_WRITEPLAYLIST)
+        m.exportTime += spent;
+    else
+        m.reloadTime += spent;
+}
+
+void pumpMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// Each run starts with the host holding the playlist.
+void startRun(const Playlist &playlist)
+{
+    g_measure = Measure();
+    g_measure.playlist = &playlist;
+    g_host->count = playlist.count;
+    g_host->reloadedEntries = 0;
+}
+
+// The floor: the same file copied line by line through the same runtime,
+// text mode both ways, with the run's line buffer size.
+double copyLineByLine()
+{
+    double start = secondsNow();
+    FILE *from = fopen(g_host->playlistPath.c_str(), "rt");
+    FILE *to = fopen(g_floorPath.c_str(), "wt");
+    char line[k_lineChars];
+    while (fgets(line, sizeof line, from))
+        fputs(line, to);
+    fclose(to);
+    fclose(from);
+    return secondsNow() - start;
+}
+
+struct RunFigures {
+    double read, sort, write, progress, run, exportTime, reload;
+    double messages;
+    double phaseMessages[3];
+    bool correct;
+};
+
+RunFigures timeOneRun(HWND dialog, const Playlist &playlist)
+{
+    startRun(playlist);
+    g_measure.inRun = true;
+    double start = secondsNow();
+    sortPlaylistByLength(dialog);
+    double end = secondsNow();
+    g_measure.inRun = false;
+
+    RunFigures f;
+    const Measure &m = g_measure;
+    f.exportTime = m.exportTime;
+    f.reload = m.reloadTime;
+    f.progress = m.progressTime;
+    f.messages = m.messages;
+    for (int k = 0; k < 3; ++k)
+        f.phaseMessages[k] = m.phaseMessages[k];
+    f.phaseMessages[2] += m.phaseMessages[3];
+    f.run = end - start - m.exportTime - m.reloadTime;
+    f.read = m.phaseEnd[0] - start - m.exportAtEnd[0] - m.progressAtEnd[0];
+    f.sort = (m.phaseEnd[1] - m.phaseEnd[0]) - (m.progressAtEnd[1] - m.progressAtEnd[0]);
+    // Writing lasts until the enqueue request returns: closing the file, the
+    // last buffer going out and the clear request belong to it.
+    f.write = (end - m.phaseEnd[1]) - (m.progressTime - m.progressAtEnd[1]) - m.reloadTime;
+    f.correct = m.phaseEnd[0] && m.phaseEnd[1] && m.phaseEnd[2] && g_host->reloadedEntries == playlist.count &&
+                readFileBytes(g_host->playlistPath) == playlist.sorted;
+    pumpMessages();
+    return f;
+}
+
+struct MemoryFigures {
+    double heapBeyondArray;
+    double stack;
+};
+
+MemoryFigures measureMemory(HWND dialog, const Playlist &playlist)
+{
+    startRun(playlist);
+    g_measure.sampleMemory = true;
+    g_measure.heapBase = heapBytesInUse();
+    g_measure.heapPeak = g_measure.heapBase;
+    g_measure.inRun = true;
+    uintptr_t painted = paintStack();
+    sortPlaylistByLength(dialog);
+    size_t stack = stackUsedSince(painted);
+    g_measure.inRun = false;
+    sampleHeap();
+    pumpMessages();
+    double array = (double)playlist.count * sizeof(PlaylistItem);
+    return {(double)(g_measure.heapPeak - g_measure.heapBase) - array, (double)stack};
+}
+
+} // namespace
+
+void startMeasuring(RecordingHost *host, HWND dialog)
+{
+    g_host = host;
+    // Its lists would be the host's memory, counted as the run's.
+    host->records = false;
+    host->onRequest = probeRequest;
+    g_floorPath = host->folder + "\\winamp-floor.m3u";
+    progressBar = GetDlgItem(dialog, IDC_PROGRESS);
+    g_barProc = (WNDPROC)SetWindowLongPtrA(progressBar, GWLP_WNDPROC, (LONG_PTR)timedBarProc);
+}
+
+SizeFigures measureSize(HWND dialog, uint32_t count)
+{
+    Playlist playlist = makePlaylist(count);
+    g_host->exported = playlist.exported;
+    std::vector<double> read, sort, write, progress, run, floor, messages, exportTime, reload, heap, stack;
+    std::vector<double> phaseMessages[3];
+    bool correct = true;
+    // One untimed pair first, so that no figure pays for first use.
+    timeOneRun(dialog, playlist);
+    writeFileBytes(g_host->playlistPath, playlist.exported);
+    copyLineByLine();
+    for (int i = 0; i < k_timedRuns; ++i) {
+        RunFigures f = timeOneRun(dialog, playlist);
+        correct = correct && f.correct;
+        read.push_back(f.read);
+        sort.push_back(f.sort);
+        write.push_back(f.write);
+        progress.push_back(f.progress);
+        run.push_back(f.run);
+        messages.push_back(f.messages);
+        for (int k = 0; k < 3; ++k)
+            phaseMessages[k].push_back(f.phaseMessages[k]);
+        exportTime.push_back(f.exportTime);
+        reload.push_back(f.reload);
+        // The floor copies the file as the host exported it.
+        writeFileBytes(g_host->playlistPath, playlist.exported);
+        floor.push_back(copyLineByLine());
+        correct = correct && readFileBytes(g_floorPath) == playlist.exported;
+    }
+    for (int i = 0; i < k_memoryRuns; ++i) {
+        MemoryFigures m = measureMemory(dialog, playlist);
+        heap.push_back(m.heapBeyondArray);
+        stack.push_back(m.stack);
+    }
+    DeleteFileA(g_floorPath.c_str());
+    return {count,
+            (double)playlist.exported.size(),
+            median(read),
+            median(sort),
+            median(write),
+            median(progress),
+            median(run),
+            median(floor),
+            median(messages),
+            median(exportTime),
+            median(reload),
+            median(heap),
+            median(stack),
+            {median(phaseMessages[0]), median(phaseMessages[1]), median(phaseMessages[2])},
+            correct};
+}

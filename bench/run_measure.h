@@ -1,0 +1,31 @@
+// The measurement of the whole run at one playlist size: timed runs, each
+// followed by the floor of copying the same file, then runs that probe the
+// memory, all inside the real dialog with its visible bar.
+#ifndef RUN_MEASURE_H
+#define RUN_MEASURE_H
+
+#include <windows.h>
+#include <stdint.h>
+
+#include "recording_host.h"
+
+static const int k_timedRuns = 7;
+static const int k_memoryRuns = 5;
+
+// Medians over the runs; times in seconds, memory in bytes.
+struct SizeFigures {
+    uint32_t count;
+    double bytes;
+    double read, sort, write, progress, run, floor, messages, exportTime, reload;
+    double heapBeyondArray, stack;
+    double phaseMessages[3]; // reading, sorting, writing
+    bool correct;            // every run, and every floor copy, left the expected bytes
+};
+
+// Times the dialog's bar and answers the run's requests through host, which
+// must be open and own the dialog. Call once, before the first size.
+void startMeasuring(RecordingHost *host, HWND dialog);
+
+SizeFigures measureSize(HWND dialog, uint32_t count);
+
+#endif

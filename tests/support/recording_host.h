@@ -1,0 +1,74 @@
+// A window that answers the plug-in's four requests the way the player does
+// and records them, and a recorder of the messages a progress bar is sent.
+// One host is open at a time.
+#ifndef RECORDING_HOST_H
+#define RECORDING_HOST_H
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// A request as it reached the host: the message, its number (lParam of
+// WM_WA_IPC, dwData of WM_COPYDATA) and what a WM_COPYDATA carried.
+struct HostRequest {
+    UINT message;
+    LPARAM number;
+    std::string data; // all cbData bytes
+};
+
+// A request's message and number alone, to compare with the requests a run
+// is expected to make.
+typedef std::pair<UINT, LPARAM> RequestName;
+extern const RequestName k_lengthRequest;
+extern const RequestName k_exportRequest;
+extern const RequestName k_clearRequest;
+extern const RequestName k_enqueueRequest;
+std::vector<RequestName> namesOf(const std::vector<HostRequest> &requests);
+
+struct BarMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool operator==(const BarMessage &o) const
+    {
+        return message == o.message && wParam == o.wParam && lParam == o.lParam;
+    }
+};
+
+struct RecordingHost {
+    // Set before a run.
+    LRESULT count = 0;    // the answer to the list length request
+    bool exports = true;  // whether the export writes the file
+    std::string exported; // the bytes the export writes
+    // False: the host keeps no lists, so that a benchmark's probes see the
+    // run's own memory alone.
+    bool records = true;
+    // Called as a request arrives (answered false) and once it has been
+    // answered (true), with the request's number.
+    void (*onRequest)(RecordingHost *, LPARAM number, bool answered) = nullptr;
+    void (*onBarMessage)(RecordingHost *, const BarMessage &) = nullptr;
+
+    // Filled in by openRecordingHost.
+    HWND window = nullptr;
+    std::string folder;       // the folder of the window's module
+    std::string playlistPath; // winamp.m3u in it, where the export writes
+
+    // What happened.
+    std::vector<HostRequest> requests;
+    std::vector<BarMessage> barMessages;
+    unsigned long reloadedEntries = 0; // in the file the last enqueue named
+};
+
+// Creates the host's window as belonging to module: the player exports
+// beside its own executable, and the run looks for the file in the folder
+// of the module that owns the host's window.
+bool openRecordingHost(RecordingHost *host, HINSTANCE module);
+void closeRecordingHost(RecordingHost *host);
+
+// Records every PBM_ message bar is sent in the open host's barMessages,
+// before the bar handles it.
+void recordProgressBar(HWND bar);
+
+#endif
