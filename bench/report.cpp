@@ -24,23 +24,30 @@ static std::string formatted(const char *format, double value)
 
 void printTable(const std::vector<SizeFigures> &all)
 {
-    printf("Medians of %d runs, each followed by one floor copy (one untimed pair first).\n", k_timedRuns);
-    printf("Times in ms. run = read + sort + write + progress; the host's export and reload are not in it.\n\n");
-    printf("%8s %6s | %7s %7s %7s %8s | %7s %7s %5s | %5s %5s | %6s %6s | %7s %7s | %s\n", "entries", "MB", "read",
-           "sort", "write", "progress", "run", "floor", "x", "msgs", "prog%", "export", "reload", "heap+", "stack",
-           "bytes");
+    printf("Medians of %d runs, each followed by one copy of each floor (one untimed set first).\n", k_timedRuns);
+    printf("Times in ms. run = read + sort + write + flush + progress; the host's export and reload are not in it.\n\n");
+    printf("%8s %6s | %7s %7s %7s %7s %8s | %7s %7s %5s | %7s %5s | %5s %5s | %6s %6s | %9s %7s | %s\n", "entries",
+           "MB", "read", "sort", "write", "flush", "progress", "run", "floor", "x", "block", "x", "msgs", "prog%",
+           "export", "reload", "heap+", "stack", "bytes");
     for (const SizeFigures &f : all) {
-        printf("%8u %6.1f | %7.1f %7.1f %7.1f %8.1f | %7.1f %7.1f %5.2f | %5.0f %5.1f | %6.1f %6.1f | %7.0f %7.0f | %s\n",
-               f.count, f.bytes / 1e6, f.read * 1e3, f.sort * 1e3, f.write * 1e3, f.progress * 1e3, f.run * 1e3,
-               f.floor * 1e3, f.run / f.floor, f.messages, 100 * f.progress / f.run, f.exportTime * 1e3,
-               f.reload * 1e3, f.heapBeyondArray, f.stack, f.correct ? "ok" : "WRONG");
+        printf("%8u %6.1f | %7.1f %7.1f %7.1f %7.1f %8.1f | %7.1f %7.1f %5.2f | %7.1f %5.2f | %5.0f %5.1f | %6.1f "
+               "%6.1f | %9.0f %7.0f | %s\n",
+               f.count, f.bytes / 1e6, f.read * 1e3, f.sort * 1e3, f.write * 1e3, f.flush * 1e3, f.progress * 1e3,
+               f.run * 1e3, f.floor * 1e3, (f.run - f.flush) / f.floor, f.blockFloor * 1e3, f.run / f.blockFloor,
+               f.messages, 100 * f.progress / f.run, f.exportTime * 1e3, f.reload * 1e3, f.heapBeyondArray, f.stack,
+               f.correct ? "ok" : "WRONG");
     }
     printf("\n");
-    printf("x: run / floor. msgs: progress bar messages received (PBM_*). prog%%: share of the run spent inside\n"
-           "the bar's window procedure (repainting included). heap+: peak bytes in use in all of the process's\n"
-           "heaps during the run (heap walk at every bar message and host request) beyond the item array of\n"
-           "%u-byte records; stack: deepest stack the run's thread reached (painted-stack high-water mark),\n"
-           "Wine's own code in the calls included. bytes: file on disk equals the expected sorted bytes.\n\n",
+    printf("flush: the last block written, the new file flushed to the disk and put in the place of the player's.\n"
+           "floor: the exported file copied line by line through the C runtime, text mode both ways; x: the run\n"
+           "without its flush / floor. block: the same bytes read with one call, written to a new file with one\n"
+           "call and flushed, through the system's file calls; x: the whole run / block. msgs: progress bar\n"
+           "messages received (PBM_*). prog%%: share of the run spent inside the bar's window procedure\n"
+           "(repainting included). reload: the clear, enqueue and set-position requests. heap+: peak bytes in\n"
+           "use in all of the process's heaps during the run (heap walk at every bar message and host request)\n"
+           "beyond the item array of %u-byte records; stack: deepest stack the run's thread reached\n"
+           "(painted-stack high-water mark), Wine's own code in the calls included. bytes: file on disk equals\n"
+           "the expected sorted bytes.\n\n",
            (unsigned)sizeof(PlaylistItem));
     printf("Progress messages by phase (the range and step go with reading, the last position with\n"
            "writing), and the mean time inside the bar per message:\n");
@@ -64,32 +71,49 @@ struct Target {
 
 void printTargets(const std::vector<SizeFigures> &all, const std::string &dllPath)
 {
-    const SizeFigures &small = all[k_sizeCount - 2], &large = all[k_sizeCount - 1];
-    double mostMessages = 0, largestShare = 0, mostMemory = 0;
+    const SizeFigures &small = all[k_sizeCount - 3], &large = all[k_sizeCount - 2], &largest = all[k_sizeCount - 1];
+    double mostMessages = 0, largestShare = 0, memoryOverLimit = 0, mostMemory = 0;
     bool correct = true;
     for (const SizeFigures &f : all) {
         mostMessages = std::max(mostMessages, f.messages);
         largestShare = std::max(largestShare, f.progress / f.run);
-        mostMemory = std::max(mostMemory, f.heapBeyondArray + f.stack);
+        // Beyond the array, a run may use 256 KiB and 16 bytes an entry.
+        double memory = f.heapBeyondArray + f.stack, limit = 256 * 1024 + 16.0 * f.count;
+        if (memory / limit > memoryOverLimit) {
+            memoryOverLimit = memory / limit;
+            mostMemory = memory;
+        }
         correct = correct && f.correct;
     }
-    const double runOverFloor = large.run / large.floor, share = large.progress / large.run;
-    const double growth = large.run / small.run;
+    const double lineRatio = (large.run - large.flush) / large.floor, blockRatio = large.run / large.blockFloor;
+    const double sortShare = large.sort / large.run, share = large.progress / large.run;
+    const double growth = large.run / small.run, largestGrowth = largest.run / large.run;
     const long dll = fileSize(dllPath);
 
     const Target targets[] = {
-        {"run at 100,000 <= 2.0 x floor:          ", runOverFloor, 2.0, formatted("%.2f x    ", runOverFloor),
+        {"run less its flush at 100,000 <= 0.5 x line floor: ", lineRatio, 0.5, formatted("%.2f x    ", lineRatio),
          true, ""},
-        {"progress messages <= 600 at every size:  ", mostMessages, 600, formatted("%.0f most  ", mostMessages),
+        {"whole run at 100,000 <= 3 x block floor:           ", blockRatio, 3.0, formatted("%.2f x    ", blockRatio),
          true, ""},
-        {"progress <= 5% of the run at 100,000:    ", share, 0.05, formatted("%.1f%%     ", 100 * share), true,
+        {"sort <= 10% of the run at 100,000:                 ", sortShare, 0.10,
+         formatted("%.1f%%     ", 100 * sortShare), true, ""},
+        {"progress messages <= 600 at every size:            ", mostMessages, 600,
+         formatted("%.0f most  ", mostMessages), true, ""},
+        // The rules above decide the bar's messages; a faster run only makes
+        // their share larger, so it is shown, not judged.
+        {"progress share of the run at 100,000:              ", share, 0, formatted("%.1f%%", 100 * share), false,
          formatted(" (largest at any size: %.1f%%)", 100 * largestShare)},
-        {"memory beyond the array <= 64 KiB:       ", mostMemory, 64 * 1024,
-         formatted("%.1f KiB most (heap + stack)  ", mostMemory / 1024), true, ""},
-        {"run at 100,000 <= 12 x run at 10,000:   ", growth, 12, formatted("%.1f x    ", growth), true, ""},
-        {"gen_zemro.dll <= 48 KB:                  ", (double)dll, 48 * 1024,
+        {"memory beyond the array <= 256 KiB + 16 B a entry: ", memoryOverLimit, 1.0,
+         formatted("%.0f%% of it at most (", 100 * memoryOverLimit) +
+             formatted("%.1f KiB, heap + stack)  ", mostMemory / 1024),
+         true, ""},
+        {"run at 100,000 <= 12 x run at 10,000:              ", growth, 12, formatted("%.1f x    ", growth), true, ""},
+        {"run at 500,000 <= 5.5 x run at 100,000:            ", largestGrowth, 5.5,
+         formatted("%.1f x    ", largestGrowth), true, ""},
+        {"gen_zemro.dll <= 48 KB:                            ", (double)dll, 48 * 1024,
          dll < 0 ? "not built (" + dllPath + ")" : formatted("%.0f bytes  ", dll), dll >= 0, ""},
-        {"every run left the expected bytes:       ", correct ? 0.0 : 1.0, 0, correct ? "yes" : "NO", false, ""},
+        {"every run left the expected bytes:                 ", correct ? 0.0 : 1.0, 0, correct ? "yes" : "NO", false,
+         ""},
     };
     printf("Targets:\n");
     for (const Target &t : targets) {

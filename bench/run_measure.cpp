@@ -22,8 +22,9 @@ struct Measure {
     bool inRun = false;
     bool sampleMemory = false;
 
-    double exportTime = 0, reloadTime = 0;
+    double exportTime = 0;
     double requestStart = 0;
+    double clearStart = 0, progressAtClear = 0; // the first clear request
     double progressTime = 0;
     int barDepth = 0;
     unsigned messages = 0;
@@ -80,6 +81,10 @@ LRESULT CALLBACK timedBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lPar
 void probeRequest(RecordingHost *, LPARAM number, bool answered)
 {
     Measure &m = g_measure;
+    if (m.playlist && number == IPC_DELETE && !answered && m.clearStart == 0) {
+        m.clearStart = secondsNow();
+        m.progressAtClear = m.progressTime;
+    }
     if (!m.playlist || (number != IPC_WRITEPLAYLIST && number != IPC_PLAYFILE))
         return;
     if (!answered) {
@@ -88,11 +93,8 @@ void probeRequest(RecordingHost *, LPARAM number, bool answered)
         m.requestStart = secondsNow();
         return;
     }
-    double spent = secondsNow() - m.requestStart;
     if (number == IPC_WRITEPLAYLIST)
-        m.exportTime += spent;
-    else
-        m.reloadTime += spent;
+        m.exportTime += secondsNow() - m.requestStart;
 }
 
 void pumpMessages()
@@ -128,8 +130,27 @@ double copyLineByLine()
     return secondsNow() - start;
 }
 
+// The second floor: the same bytes read with one call, written to a new file
+// with one call and flushed, through the system's file calls; the buffer is
+// the caller's, so that the copy pays for no memory of its own.
+double copyInOneBlock(std::string *buffer)
+{
+    double start = secondsNow();
+    HANDLE from = CreateFileA(g_host->playlistPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    DWORD size = GetFileSize(from, nullptr), got = 0, put = 0;
+    buffer->resize(size);
+    ReadFile(from, &(*buffer)[0], size, &got, nullptr);
+    CloseHandle(from);
+    HANDLE to = CreateFileA(g_floorPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    WriteFile(to, buffer->data(), got, &put, nullptr);
+    FlushFileBuffers(to);
+    CloseHandle(to);
+    return secondsNow() - start;
+}
+
 struct RunFigures {
-    double read, sort, write, progress, run, exportTime, reload;
+    double read, sort, write, flush, progress, run, exportTime, reload;
     double messages;
     double phaseMessages[3];
     bool correct;
@@ -147,19 +168,22 @@ RunFigures timeOneRun(HWND dialog, const Playlist &playlist)
     RunFigures f;
     const Measure &m = g_measure;
     f.exportTime = m.exportTime;
-    f.reload = m.reloadTime;
     f.progress = m.progressTime;
     f.messages = m.messages;
     for (int k = 0; k < 3; ++k)
         f.phaseMessages[k] = m.phaseMessages[k];
     f.phaseMessages[2] += m.phaseMessages[3];
-    f.run = end - start - m.exportTime - m.reloadTime;
+    f.run = m.clearStart - start - m.exportTime;
     f.read = m.phaseEnd[0] - start - m.exportAtEnd[0] - m.progressAtEnd[0];
     f.sort = (m.phaseEnd[1] - m.phaseEnd[0]) - (m.progressAtEnd[1] - m.progressAtEnd[0]);
-    // Writing lasts until the enqueue request returns: closing the file, the
-    // last buffer going out and the clear request belong to it.
-    f.write = (end - m.phaseEnd[1]) - (m.progressTime - m.progressAtEnd[1]) - m.reloadTime;
-    f.correct = m.phaseEnd[0] && m.phaseEnd[1] && m.phaseEnd[2] && g_host->reloadedEntries == playlist.count &&
+    // Writing lasts until the last item is out; then the last block goes to
+    // the file, which is flushed and replaces the player's before the clear
+    // request: that is the flush. The clear and the enqueue are the reload.
+    f.write = (m.phaseEnd[2] - m.phaseEnd[1]) - (m.progressAtEnd[2] - m.progressAtEnd[1]);
+    f.flush = m.clearStart - m.phaseEnd[2] - (m.progressAtClear - m.progressAtEnd[2]);
+    f.reload = end - m.clearStart - (m.progressTime - m.progressAtClear);
+    f.correct = m.phaseEnd[0] && m.phaseEnd[1] && m.phaseEnd[2] && m.clearStart &&
+                g_host->reloadedEntries == playlist.count &&
                 readFileBytes(g_host->playlistPath) == playlist.sorted;
     pumpMessages();
     return f;
@@ -204,19 +228,23 @@ SizeFigures measureSize(HWND dialog, uint32_t count)
 {
     Playlist playlist = makePlaylist(count);
     g_host->exported = playlist.exported;
-    std::vector<double> read, sort, write, progress, run, floor, messages, exportTime, reload, heap, stack;
+    std::vector<double> read, sort, write, flush, progress, run, floor, blockFloor, messages, exportTime, reload, heap,
+        stack;
+    std::string buffer;
     std::vector<double> phaseMessages[3];
     bool correct = true;
     // One untimed pair first, so that no figure pays for first use.
     timeOneRun(dialog, playlist);
     writeFileBytes(g_host->playlistPath, playlist.exported);
     copyLineByLine();
+    copyInOneBlock(&buffer);
     for (int i = 0; i < k_timedRuns; ++i) {
         RunFigures f = timeOneRun(dialog, playlist);
         correct = correct && f.correct;
         read.push_back(f.read);
         sort.push_back(f.sort);
         write.push_back(f.write);
+        flush.push_back(f.flush);
         progress.push_back(f.progress);
         run.push_back(f.run);
         messages.push_back(f.messages);
@@ -227,6 +255,8 @@ SizeFigures measureSize(HWND dialog, uint32_t count)
         // The floor copies the file as the host exported it.
         writeFileBytes(g_host->playlistPath, playlist.exported);
         floor.push_back(copyLineByLine());
+        correct = correct && readFileBytes(g_floorPath) == playlist.exported;
+        blockFloor.push_back(copyInOneBlock(&buffer));
         correct = correct && readFileBytes(g_floorPath) == playlist.exported;
     }
     for (int i = 0; i < k_memoryRuns; ++i) {
@@ -240,9 +270,11 @@ SizeFigures measureSize(HWND dialog, uint32_t count)
             median(read),
             median(sort),
             median(write),
+            median(flush),
             median(progress),
             median(run),
             median(floor),
+            median(blockFloor),
             median(messages),
             median(exportTime),
             median(reload),

@@ -1,6 +1,6 @@
 // The measurement of the whole run at one playlist size: timed runs, each
-// followed by the floor of copying the same file, then runs that probe the
-// memory, all inside the real dialog with its visible bar.
+// followed by the two floors of copying the same file, then runs that probe
+// the memory, all inside the real dialog with its visible bar.
 #ifndef RUN_MEASURE_H
 #define RUN_MEASURE_H
 
@@ -16,7 +16,7 @@ static const int k_memoryRuns = 5;
 struct SizeFigures {
     uint32_t count;
     double bytes;
-    double read, sort, write, progress, run, floor, messages, exportTime, reload;
+    double read, sort, write, flush, progress, run, floor, blockFloor, messages, exportTime, reload;
     double heapBeyondArray, stack;
     double phaseMessages[3]; // reading, sorting, writing
     bool correct;            // every run, and every floor copy, left the expected bytes

@@ -23,8 +23,11 @@ typedef winampGeneralPurposePlugin *(*winampGetGeneralPurposePluginProc)();
 // and the request number in lParam.
 #define WM_WA_IPC WM_USER
 #define IPC_DELETE 101
-#define IPC_WRITEPLAYLIST 120
+#define IPC_WRITEPLAYLIST 120   // answers the index of the current entry
+#define IPC_SETPLAYLISTPOS 121  // wParam: the entry to make current
 #define IPC_GETLISTLENGTH 124
+#define IPC_GETINIDIRECTORY 335 // players from 2.90: their settings folder
+#define IPC_GETM3UDIRECTORY 337 // players from 5.11: the playlist file's folder
 
 // The enqueue request is WM_COPYDATA with this dwData; lpData is the full
 // name of a playlist file and cbData its length including the NUL.

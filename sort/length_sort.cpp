@@ -67,30 +67,66 @@ static uint32_t sortList(PlaylistItem *items, uint32_t count)
     return head;
 }
 
-// Puts the records in list order in place. A record moved out of the way
-// leaves its new index behind in the slot it came to, so the list can still
-// find it (MacLaren's rearrangement).
-static void arrangeInListOrder(PlaylistItem *items, uint32_t count, uint32_t head)
+// Small playlists are sorted by comparisons, so that the bar gets the ticks
+// of compareByLength one for one; larger ones by their keys alone, where a
+// comparison sort would cost many times more than reading the file.
+static const uint32_t k_comparisonSortItems = 170;
+
+static uint64_t keyOf(int32_t length, uint32_t index)
 {
-    PlaylistItem spare;
-    uint32_t at = head;
-    for (uint32_t i = 0; i < count; ++i) {
-        while (at < i)
-            at = items[at].next;
-        uint32_t following = items[at].next;
-        if (at != i) {
-            memcpy(&spare, &items[i], sizeof spare);
-            memcpy(&items[i], &items[at], sizeof spare);
-            memcpy(&items[at], &spare, sizeof spare);
-            items[i].next = at;
-        }
-        at = following;
-    }
+    // The sign bit flipped orders signed lengths as unsigned numbers.
+    return ((uint64_t)((uint32_t)length ^ 0x80000000u) << 32) | index;
 }
 
-void sortByLength(PlaylistItem *items, uint32_t count)
+static const int k_digitBits = 11;
+static const uint32_t k_digitValues = 1u << k_digitBits;
+
+// A stable counting sort on each 11-bit digit of the length, lowest first;
+// a digit that all keys share is skipped.
+static void sortKeys(uint64_t *keys, uint64_t *spare, uint32_t count)
 {
-    if (count < 2)
+    static const int k_passes = (32 + k_digitBits - 1) / k_digitBits;
+    uint32_t counts[k_passes][k_digitValues];
+    memset(counts, 0, sizeof counts);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t length = (uint32_t)(keys[i] >> 32);
+        for (int pass = 0; pass < k_passes; ++pass)
+            ++counts[pass][(length >> (pass * k_digitBits)) & (k_digitValues - 1)];
+    }
+    uint64_t *from = keys, *to = spare;
+    for (int pass = 0; pass < k_passes; ++pass) {
+        int shift = 32 + pass * k_digitBits;
+        uint32_t *slots = counts[pass];
+        if (slots[(from[0] >> shift) & (k_digitValues - 1)] == count)
+            continue;
+        uint32_t start = 0;
+        for (uint32_t digit = 0; digit < k_digitValues; ++digit) {
+            uint32_t n = slots[digit];
+            slots[digit] = start;
+            start += n;
+        }
+        for (uint32_t i = 0; i < count; ++i)
+            to[slots[(from[i] >> shift) & (k_digitValues - 1)]++] = from[i];
+        uint64_t *sorted = to;
+        to = from;
+        from = sorted;
+        sortTick();
+    }
+    if (from != keys)
+        memcpy(keys, from, count * sizeof *keys);
+}
+
+void orderByLength(PlaylistItem *items, uint32_t count, uint64_t *keys, uint64_t *spare)
+{
+    if (count <= k_comparisonSortItems) {
+        uint32_t at = count < 2 ? 0 : sortList(items, count);
+        for (uint32_t i = 0; i < count; ++i) {
+            keys[i] = keyOf(items[at].length, at);
+            at = items[at].next;
+        }
         return;
-    arrangeInListOrder(items, count, sortList(items, count));
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        keys[i] = keyOf(items[i].length, i);
+    sortKeys(keys, spare, count);
 }

@@ -12,7 +12,16 @@ extern uint32_t compareCount; // comparisons since the last progress tick
 // than b. Every itemCount + 1 calls it steps the progress bar once.
 int32_t compareByLength(const PlaylistItem *a, const PlaylistItem *b);
 
-// Sorts count items in place with compareByLength. Stable; allocates nothing.
-void sortByLength(PlaylistItem *items, uint32_t count);
+// The order of a sort: key i holds, in its low 32 bits, the index of the
+// item that goes to position i.
+inline uint32_t orderedIndex(uint64_t key)
+{
+    return (uint32_t)key;
+}
+
+// Fills keys with the order of count items, shortest first, ties in index
+// order; spare is room for count more keys. The records stay where they
+// are: they are written out in this order instead of being moved.
+void orderByLength(PlaylistItem *items, uint32_t count, uint64_t *keys, uint64_t *spare);
 
 #endif

@@ -222,7 +222,8 @@ TEST_F(FaultInjection, WriteThatFailsMidwayOnAFullDisk)
 }
 
 // A folder name beside which the host's full name still fits the 260
-// characters of a path, but "\winamp.m3u" does not.
+// characters of a path, but "\winamp.m3u8", the longer of the two names the
+// folder may hold, does not.
 TEST_F(FaultInjection, HostFolderTooLongForThePath)
 {
     char temp[MAX_PATH];
@@ -231,8 +232,8 @@ TEST_F(FaultInjection, HostFolderTooLongForThePath)
         size_t folderChars;
         const char *message;
     } cases[] = {
-        {248, nullptr}, // its winamp.m3u's name is 259 characters: it just fits
-        {249, "Playlist file path is too long"},
+        {247, nullptr}, // its winamp.m3u8's name is 259 characters: it just fits
+        {248, "Playlist file path is too long"},
         {253, "Playlist file path is too long"},
     };
     for (const auto &c : cases) {

@@ -68,10 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // Sorting keeps every entry and orders them, ties in file order.
-    memcpy(sorted, items, sizeof items);
+    static uint64_t keys[k_maxItems], spare[k_maxItems];
     itemCount = count;
     compareCount = 0;
-    sortByLength(sorted, count);
+    orderByLength(items, count, keys, spare);
+    for (uint32_t i = 0; i < count; ++i)
+        sorted[i] = items[orderedIndex(keys[i])];
     bool used[k_maxItems] = {};
     for (uint32_t i = 0; i < count; ++i) {
         if (i > 0 && sorted[i - 1].length > sorted[i].length)

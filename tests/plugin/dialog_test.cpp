@@ -207,9 +207,13 @@ TEST_F(DialogTest, SortsThroughTheDialogAndOpensAfreshNextTime)
     runDialog({
         [](HWND dialog) { pressKey(dialog, VK_RETURN); },
         [this](HWND dialog) {
+            // This host answers as an older player: no folder, so the file
+            // is beside its executable; its current entry is the first.
             ASSERT_EQ(namesOf(host.requests),
-                      (std::vector<RequestName>{k_lengthRequest, k_exportRequest, k_clearRequest, k_enqueueRequest}));
-            EXPECT_EQ(host.requests[3].data, host.playlistPath + std::string(1, '\0'));
+                      (std::vector<RequestName>{k_lengthRequest, k_exportRequest, k_playlistFolderRequest,
+                                                k_settingsFolderRequest, k_clearRequest, k_enqueueRequest,
+                                                k_setPositionRequest}));
+            EXPECT_EQ(host.requests[5].data, host.playlistPath + std::string(1, '\0'));
             EXPECT_EQ(readFileBytes(host.playlistPath), "#EXTM3U\r\n"
                                                         "#EXTINF:90,Ant\r\n"
                                                         "a.mp3\r\n"
@@ -275,7 +279,12 @@ TEST_P(FailedRunTest, ShowsAnErrorAndKeepsTheDialogOpen)
             if (run.barPosition >= 0) {
                 EXPECT_EQ(barPosition(dialog), run.barPosition);
             }
-            EXPECT_EQ(namesOf(host.requests), (std::vector<RequestName>{k_lengthRequest, k_exportRequest}));
+            // Memory is asked for before the folder.
+            std::vector<RequestName> expected = {k_lengthRequest, k_exportRequest, k_playlistFolderRequest,
+                                                 k_settingsFolderRequest};
+            if (run.listLength < 0)
+                expected.resize(2);
+            EXPECT_EQ(namesOf(host.requests), expected);
         },
         closeWithButton,
     });

@@ -47,12 +47,17 @@ std::vector<PlaylistItem> itemsOf(const std::vector<int32_t> &lengths)
     return items;
 }
 
-// Runs the sort the way a run does it.
+// Runs the sort the way a run does it, and puts the records in its order.
 void sortAll(std::vector<PlaylistItem> &items)
 {
     itemCount = (uint32_t)items.size();
     compareCount = 0;
-    sortByLength(items.data(), itemCount);
+    std::vector<uint64_t> keys(items.size()), spare(items.size());
+    orderByLength(items.data(), itemCount, keys.data(), spare.data());
+    std::vector<PlaylistItem> sorted;
+    for (uint64_t key : keys)
+        sorted.push_back(items.at(orderedIndex(key)));
+    items = sorted;
 }
 
 std::vector<std::string> namesOf(const std::vector<PlaylistItem> &items)
@@ -99,10 +104,13 @@ TEST(LengthSort, MatchesAStableSortOnRandomPlaylists)
     std::mt19937 random(20261218);
     for (int round = 0; round < 300; ++round) {
         size_t size = random() % (round < 200 ? 40 : 3000);
+        // Lengths of a few values with many ties, or anywhere in the 32-bit
+        // range, negative ones included.
         int spread = 1 + (int)(random() % 50);
+        bool anyLength = round % 3 == 2;
         std::vector<int32_t> lengths(size);
         for (int32_t &length : lengths)
-            length = (int32_t)(random() % spread) - 1;
+            length = anyLength ? (int32_t)random() : (int32_t)(random() % spread) - 1;
         std::vector<PlaylistItem> items = itemsOf(lengths);
         std::vector<PlaylistItem> expected = items;
         std::stable_sort(expected.begin(), expected.end(),
@@ -153,7 +161,7 @@ TEST(LengthSort, SmallSortsMakeNoTick)
     }
 }
 
-TEST(LengthSort, TicksAboutComparisonsOverItemCount)
+TEST(LengthSort, LargePlaylistsTickOncePerPass)
 {
     std::mt19937 random(7);
     std::vector<int32_t> lengths(5000);
@@ -162,9 +170,10 @@ TEST(LengthSort, TicksAboutComparisonsOverItemCount)
     std::vector<PlaylistItem> items = itemsOf(lengths);
     countTicksFromZero();
     sortAll(items);
-    // A merge sort of n items compares at most n log2 n times: about 12 ticks.
-    EXPECT_GE(g_progressTicks, 8);
-    EXPECT_LE(g_progressTicks, 13);
+    // A large playlist is ordered by its keys, a tick for each pass over
+    // them, so the sort phase still shows life with few repaints.
+    EXPECT_GE(g_progressTicks, 1);
+    EXPECT_LE(g_progressTicks, 3);
 }
 
 } // namespace

@@ -113,6 +113,9 @@ TEST(PlaylistRead, Entries)
         {"just fits with CR LF", "#EXTINF:1," + std::string(1012, 't') + "\r\nx\r\n", 1,
          "1|" + std::string(255, 't') + "|x|info"},
         {"too long without a line end", "#EXTINF:1," + std::string(1013, 't'), 1, "too long"},
+        {"a NUL ends the text", std::string("a\0b\n#EXTINF:5,T\0U\nx\0y\n", 22), 2, "-1||a|bare\n5|T|x|info"},
+        {"a NUL does not make a long line short", "a" + std::string(1, '\0') + std::string(1021, 'z') + "\nx\n", 1,
+         "too long"},
         {"no entries", "", 1, "end of file"},
         {"fewer entries than asked", "a\nb\n", 3, "end of file"},
         {"info line last", "a\n#EXTINF:5,T\n", 2, "end of file"},
@@ -224,6 +227,108 @@ TEST(PlaylistWrite, WhatIsReadIsWrittenBackAsItWas)
     EXPECT_TRUE(onlyEmptyLinesLeft(&reader));
     fclose(file);
     EXPECT_EQ(written(items, 7), text);
+}
+
+} // namespace
+
+namespace {
+
+// The title of one entry read from a winamp.m3u8 (UTF-8) or a winamp.m3u.
+std::string titleRead(const std::string &title, bool utf8)
+{
+    FILE *file = fileWith("#EXTM3U\n#EXTINF:1," + title + "\nx\n");
+    static PlaylistReader reader;
+    startReading(&reader, file);
+    reader.utf8Titles = utf8;
+    PlaylistItem item;
+    std::string read = skipPlaylistHeader(&reader) == k_readOk && readPlaylistEntry(&reader, &item) == k_readOk
+                           ? item.title
+                           : "(failed)";
+    fclose(file);
+    return read;
+}
+
+TEST(PlaylistRead, Utf8TitlesAreCutAtACharacterBoundary)
+{
+    const std::string sun = "\xE6\x97\xA5";           // 3 bytes
+    const std::string face = "\xF0\x9F\x98\x80";      // 4 bytes
+    const std::string alpha = "\xCE\xB1";             // 2 bytes
+    struct Case {
+        const char *name;
+        std::string title;
+        std::string utf8; // as read from a winamp.m3u8
+    } cases[] = {
+        {"fits whole", std::string(252, 'a') + sun, std::string(252, 'a') + sun},
+        {"cut after the first of 3 bytes", std::string(254, 'a') + sun + "z", std::string(254, 'a')},
+        {"cut after the second of 3 bytes", std::string(253, 'a') + sun, std::string(253, 'a')},
+        {"cut inside 4 bytes", std::string(253, 'a') + face, std::string(253, 'a')},
+        {"cut after the third of 4 bytes", std::string(252, 'a') + face, std::string(252, 'a')},
+        {"cut inside 2 bytes", std::string(254, 'a') + alpha, std::string(254, 'a')},
+        {"cut right after a character", std::string(252, 'a') + sun + "zz", std::string(252, 'a') + sun},
+        // Not UTF-8: passes as it is, cut at 255 bytes.
+        {"stray continuation bytes", std::string(253, 'a') + "\x80\x80\x80", std::string(253, 'a') + "\x80\x80"},
+        {"lead byte not continued", std::string(254, 'a') + "\xE6" "bc", std::string(254, 'a') + "\xE6"},
+        {"overlong run of continuations", std::string(250, 'a') + "\xE6\x80\x80\x80\x80\x80\x80",
+         std::string(250, 'a') + "\xE6\x80\x80\x80\x80"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(titleRead(c.title, true), c.utf8) << c.name;
+        EXPECT_EQ(titleRead(c.title, false), c.title.substr(0, 255)) << c.name << " (8-bit text)";
+    }
+}
+
+TEST(PlaylistRead, TellsWhetherTheLastEntryEndedItsLine)
+{
+    const struct {
+        std::string body;
+        int count;
+        bool lineEnded;
+    } cases[] = {
+        {"a\n", 1, true},
+        {"a\r\n", 1, true},
+        {"a", 1, false},
+        {"a\r", 1, false},
+        {"a\x1A", 1, false},
+        {"a\n\x1A", 1, true},
+        {"#EXTINF:1,T\nx\r\n", 1, true},
+        {"#EXTINF:1,T\nhttp://radio/stre", 1, false},
+        {"a\nb", 1, true}, // the entry asked for is whole; what follows is not its business
+    };
+    for (const auto &c : cases) {
+        FILE *file = fileWith("#EXTM3U\r\n" + c.body);
+        static PlaylistReader reader;
+        startReading(&reader, file);
+        PlaylistItem item;
+        ReadResult result = skipPlaylistHeader(&reader);
+        for (int i = 0; i < c.count && result == k_readOk; ++i)
+            result = readPlaylistEntry(&reader, &item);
+        fclose(file);
+        EXPECT_EQ(result, k_readOk) << c.body;
+        EXPECT_EQ(reader.lineEnded, c.lineEnded) << c.body;
+    }
+}
+
+TEST(PlaylistRead, AFileThatCannotBeReadIsAFailureNotAnEnd)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "msvcrt refuses the read without marking the stream's error";
+#endif
+    // A stream open for writing only refuses every read.
+    char name[L_tmpnam + 16];
+    snprintf(name, sizeof name, "%s-write-only", tmpnam(nullptr));
+    FILE *writeOnly = fopen(name, "wb");
+    ASSERT_TRUE(writeOnly);
+    fputs("#EXTM3U\r\na\r\n", writeOnly);
+    fflush(writeOnly);
+    static PlaylistReader reader;
+    startReading(&reader, writeOnly);
+    EXPECT_EQ(skipPlaylistHeader(&reader), k_readFailed);
+    PlaylistItem item;
+    EXPECT_EQ(readPlaylistEntry(&reader, &item), k_readFailed);
+    EXPECT_TRUE(onlyEmptyLinesLeft(&reader));
+    EXPECT_TRUE(reader.failed);
+    fclose(writeOnly);
+    remove(name);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,19 +15,46 @@
 
 namespace {
 
-// What a run sends the host when it succeeds.
-void expectFullRun(const SortRunHost &host)
+// The requests up to where the run knows its file: the count, the export,
+// and the folder questions that this host's player answers.
+std::vector<RequestName> requestsUpToTheFile(const SortRunHost &host)
 {
-    ASSERT_EQ(namesOf(host.requests),
-              (std::vector<RequestName>{k_lengthRequest, k_exportRequest, k_clearRequest, k_enqueueRequest}));
-    // The name with its terminating zero, and nothing after it.
-    EXPECT_EQ(host.requests[3].data, host.playlistPath + std::string(1, '\0'));
+    std::vector<RequestName> names = {k_lengthRequest, k_exportRequest, k_playlistFolderRequest};
+    if (host.playlistFolder.empty())
+        names.push_back(k_settingsFolderRequest);
+    return names;
 }
 
-// A run that stops after the export has asked for nothing else.
+// What a run sends the host when it succeeds; the enqueue names reloaded.
+void expectFullRun(const SortRunHost &host, const std::string &reloaded)
+{
+    std::vector<RequestName> names = requestsUpToTheFile(host);
+    names.push_back(k_clearRequest);
+    names.push_back(k_enqueueRequest);
+    if (host.current >= 0 && host.current < host.count)
+        names.push_back(k_setPositionRequest);
+    ASSERT_EQ(namesOf(host.requests), names);
+    // The name with its terminating zero, and nothing after it.
+    EXPECT_EQ(host.requests[names.size() - (names.back() == k_setPositionRequest ? 2 : 1)].data,
+              reloaded + std::string(1, '\0'));
+}
+
+void expectFullRun(const SortRunHost &host)
+{
+    expectFullRun(host, host.playlistPath);
+}
+
+// A run that stops once it knows its file has asked for nothing else.
 void expectStoppedAfterExport(const SortRunHost &host)
 {
-    EXPECT_EQ(namesOf(host.requests), (std::vector<RequestName>{k_lengthRequest, k_exportRequest}));
+    EXPECT_EQ(namesOf(host.requests), requestsUpToTheFile(host));
+}
+
+// No new file is left beside the player's.
+void expectNoNewFile(const SortRunHost &host)
+{
+    std::string folder = host.playlistPath.substr(0, host.playlistPath.rfind('\\'));
+    EXPECT_EQ(readFileBytes(folder + "\\zemro.tmp"), "(missing)");
 }
 
 class SortRun : public testing::Test {
@@ -197,6 +225,12 @@ TEST(SortRunFailure, LeavesThePlaylistAsItWas)
         {"negative count", -1, true, header + "a\r\n", "Could not allocate memory for items"},
         {"count too large to hold", 4000000, true, header + "a\r\n", "Could not allocate memory for items"},
         {"no file exported", 1, false, "", "Could not open playlist file for reading"},
+        // The player ends every line: a last line without its end is an
+        // export cut short, whose last location may be cut too.
+        {"cut inside the last location", 2, true, header + "a\r\n#EXTINF:5,T\r\nC:\\Mus", "Playlist file is incomplete"},
+        {"only the last line end missing", 1, true, header + "#EXTINF:5,T\r\nC:\\a.mp3", "Playlist file is incomplete"},
+        {"only the last LF missing", 1, true, header + "C:\\a.mp3\r", "Playlist file is incomplete"},
+        {"Ctrl-Z right after the last line", 1, true, header + "C:\\a.mp3\x1A\r\n", "Playlist file is incomplete"},
     };
     for (const FailureCase &c : cases) {
         SortRunHost host;
@@ -207,8 +241,14 @@ TEST(SortRunFailure, LeavesThePlaylistAsItWas)
         runSort(&host);
 
         EXPECT_EQ(host.messageBoxes, std::vector<std::string>{std::string("Error: ") + c.message}) << c.name;
-        EXPECT_EQ(namesOf(host.requests), (std::vector<RequestName>{k_lengthRequest, k_exportRequest})) << c.name;
+        // Memory is asked for before the folder.
+        bool allocates = strstr(c.message, "memory") != nullptr;
+        std::vector<RequestName> expected = requestsUpToTheFile(host);
+        if (allocates)
+            expected.resize(2);
+        EXPECT_EQ(namesOf(host.requests), expected) << c.name;
         EXPECT_EQ(readFileBytes(host.playlistPath), c.exports ? c.exported : "(missing)") << c.name;
+        expectNoNewFile(host);
         EXPECT_TRUE(IsWindowEnabled(host.bar)) << c.name;
         closeSortRunHost(&host);
     }
@@ -216,10 +256,11 @@ TEST(SortRunFailure, LeavesThePlaylistAsItWas)
 
 TEST(SortRunFailure, HostFolderTooLongForThePath)
 {
-    // The module's own name fits; with "\winamp.m3u" it would not.
+    // The module's own name fits; with "\winamp.m3u8", the longer of the two
+    // names the folder may hold, it would not.
     SortRunHost host;
-    openSortRunHost(&host, 249);
-    ASSERT_EQ(host.folder.size(), 249u);
+    openSortRunHost(&host, 248);
+    ASSERT_EQ(host.folder.size(), 248u);
     ASSERT_NE(host.module, nullptr);
     host.count = 1;
     host.exported = "#EXTM3U\r\na\r\n";
@@ -229,12 +270,12 @@ TEST(SortRunFailure, HostFolderTooLongForThePath)
     closeSortRunHost(&host);
 
     // One character less and the name just fits.
-    openSortRunHost(&host, 248);
+    openSortRunHost(&host, 247);
     host.count = 1;
     host.exported = "#EXTM3U\r\na\r\n";
     runSort(&host);
     EXPECT_TRUE(host.messageBoxes.empty());
-    EXPECT_EQ(host.playlistPath.size(), 259u);
+    EXPECT_EQ(host.utf8PlaylistPath.size(), 259u);
     expectFullRun(host);
     closeSortRunHost(&host);
 }
@@ -265,6 +306,7 @@ TEST(SortRunFailure, FileThatCannotBeOpenedForWriting)
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Could not open playlist file for writing"});
     expectStoppedAfterExport(host);
     EXPECT_EQ(readFileBytes(host.playlistPath), host.exported);
+    expectNoNewFile(host);
     closeSortRunHost(&host);
 }
 
@@ -315,6 +357,9 @@ TEST(SortRunFailure, WriteThatFailsOnAFullDisk)
 
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Could not write playlist file"});
     expectStoppedAfterExport(host);
+    // The player's file stays as it wrote it; the new file is gone.
+    EXPECT_EQ(readFileBytes(host.playlistPath), host.exported);
+    expectNoNewFile(host);
     closeSortRunHost(&host);
 }
 

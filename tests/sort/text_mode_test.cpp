@@ -37,9 +37,7 @@ std::vector<std::string> linesOfTheReader(const std::string &path)
     static PlaylistReader reader;
     startReading(&reader, file);
     PlaylistItem item;
-    // The first line is the header; put it back in front.
-    if (skipPlaylistHeader(&reader) == k_readOk && (reader.at > 0 || reader.end > 0))
-        lines.push_back(reader.line);
+    // The first line, read as an entry too, stands for the header.
     while (readPlaylistEntry(&reader, &item) == k_readOk)
         lines.push_back(item.fileName);
     fclose(file);

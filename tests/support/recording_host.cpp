@@ -11,6 +11,9 @@ const RequestName k_lengthRequest(WM_WA_IPC, IPC_GETLISTLENGTH);
 const RequestName k_exportRequest(WM_WA_IPC, IPC_WRITEPLAYLIST);
 const RequestName k_clearRequest(WM_WA_IPC, IPC_DELETE);
 const RequestName k_enqueueRequest(WM_COPYDATA, IPC_PLAYFILE);
+const RequestName k_setPositionRequest(WM_WA_IPC, IPC_SETPLAYLISTPOS);
+const RequestName k_playlistFolderRequest(WM_WA_IPC, IPC_GETM3UDIRECTORY);
+const RequestName k_settingsFolderRequest(WM_WA_IPC, IPC_GETINIDIRECTORY);
 
 static const char k_hostClass[] = "ZemroRecordingHost";
 static const char k_originalProc[] = "ZemroOriginalProc";
@@ -50,6 +53,41 @@ static unsigned long countEntries(const char *path)
     return entries;
 }
 
+// The export's folder, as the player's generation has it.
+static void setPlaylistPaths(RecordingHost *host)
+{
+    std::string folder = !host->playlistFolder.empty()   ? host->playlistFolder
+                         : !host->settingsFolder.empty() ? host->settingsFolder
+                                                         : host->folder;
+    host->playlistPath = folder + "\\winamp.m3u";
+    host->utf8PlaylistPath = folder + "\\winamp.m3u8";
+}
+
+static void writeExported(const std::string &path, const std::string &bytes, int ageSeconds)
+{
+    writeFileBytes(path, bytes); /* a failure shows in the run */
+    if (ageSeconds == 0)
+        return;
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
+    time.QuadPart -= (ULONGLONG)ageSeconds * 10000000;
+    FILETIME old = {time.LowPart, time.HighPart};
+    SetFileTime(file, nullptr, nullptr, &old);
+    CloseHandle(file);
+}
+
+// A pointer into the host's own memory, as the player answers.
+static LRESULT folderAnswer(const std::string &folder)
+{
+    static char answered[MAX_PATH];
+    if (folder.empty())
+        return 1;
+    lstrcpynA(answered, folder.c_str(), MAX_PATH);
+    return (LRESULT)answered;
+}
+
 static LRESULT answer(UINT message, LPARAM number, const COPYDATASTRUCT *data)
 {
     RecordingHost *host = g_host;
@@ -61,11 +99,25 @@ static LRESULT answer(UINT message, LPARAM number, const COPYDATASTRUCT *data)
         }
         return TRUE;
     }
-    if (number == IPC_GETLISTLENGTH)
+    switch (number) {
+    case IPC_GETLISTLENGTH:
         return host->count;
-    if (number == IPC_WRITEPLAYLIST && host->exports)
-        writeFileBytes(host->playlistPath, host->exported); /* a failure shows in the run */
-    return 0;
+    case IPC_WRITEPLAYLIST:
+        setPlaylistPaths(host);
+        if (host->exports)
+            writeExported(host->playlistPath, host->exported, host->exportAgeSeconds);
+        if (host->exports && host->exportsUtf8)
+            writeExported(host->utf8PlaylistPath, host->exportedUtf8, host->exportAgeSeconds);
+        return host->current;
+    case IPC_GETM3UDIRECTORY:
+        return host->playlistFolderAnswer ? host->playlistFolderAnswer : folderAnswer(host->playlistFolder);
+    case IPC_GETINIDIRECTORY:
+        return folderAnswer(host->settingsFolder);
+    case IPC_DELETE:
+    case IPC_SETPLAYLISTPOS:
+        return 0;
+    }
+    return 1; // what the player answers to a request it does not know
 }
 
 static LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -76,7 +128,8 @@ static LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARA
     LPARAM number = data ? (LPARAM)data->dwData : lParam;
     if (g_host->records)
         g_host->requests.push_back(
-            {message, number, data && data->lpData ? std::string((const char *)data->lpData, data->cbData) : ""});
+            {message, number, data && data->lpData ? std::string((const char *)data->lpData, data->cbData) : "",
+             wParam});
     if (g_host->onRequest)
         g_host->onRequest(g_host, number, false);
     LRESULT result = answer(message, number, data);
@@ -94,7 +147,7 @@ bool openRecordingHost(RecordingHost *host, HINSTANCE module)
     if (slash)
         *slash = '\0';
     host->folder = path;
-    host->playlistPath = host->folder + "\\winamp.m3u";
+    setPlaylistPaths(host);
 
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);

@@ -16,6 +16,7 @@ struct HostRequest {
     UINT message;
     LPARAM number;
     std::string data; // all cbData bytes
+    WPARAM wParam;
 };
 
 // A request's message and number alone, to compare with the requests a run
@@ -25,6 +26,9 @@ extern const RequestName k_lengthRequest;
 extern const RequestName k_exportRequest;
 extern const RequestName k_clearRequest;
 extern const RequestName k_enqueueRequest;
+extern const RequestName k_setPositionRequest;
+extern const RequestName k_playlistFolderRequest;
+extern const RequestName k_settingsFolderRequest;
 std::vector<RequestName> namesOf(const std::vector<HostRequest> &requests);
 
 struct BarMessage {
@@ -40,8 +44,20 @@ struct BarMessage {
 struct RecordingHost {
     // Set before a run.
     LRESULT count = 0;    // the answer to the list length request
+    LRESULT current = 0;  // the export's answer: the current entry's index
     bool exports = true;  // whether the export writes the file
     std::string exported; // the bytes the export writes
+    // Players from 5.3 write a UTF-8 copy beside it, at every export.
+    bool exportsUtf8 = false;
+    std::string exportedUtf8;
+    // A written file gets a last-write time this far in the past.
+    int exportAgeSeconds = 0;
+    // The answers of a later player to the folder requests, which the export
+    // then writes into; empty: answered 1, as an older player does.
+    std::string playlistFolder;
+    std::string settingsFolder;
+    // Answered to the playlist folder request as it is, when not 0.
+    LRESULT playlistFolderAnswer = 0;
     // False: the host keeps no lists, so that a benchmark's probes see the
     // run's own memory alone.
     bool records = true;
@@ -50,10 +66,11 @@ struct RecordingHost {
     void (*onRequest)(RecordingHost *, LPARAM number, bool answered) = nullptr;
     void (*onBarMessage)(RecordingHost *, const BarMessage &) = nullptr;
 
-    // Filled in by openRecordingHost.
+    // Filled in by openRecordingHost, and the paths again by each export.
     HWND window = nullptr;
     std::string folder;       // the folder of the window's module
-    std::string playlistPath; // winamp.m3u in it, where the export writes
+    std::string playlistPath; // winamp.m3u where the export writes
+    std::string utf8PlaylistPath; // winamp.m3u8 beside it
 
     // What happened.
     std::vector<HostRequest> requests;
