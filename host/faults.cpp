@@ -1,23 +1,39 @@
-// Each fault leaves the export's file the way a real system sometimes does:
-// missing, in the way, locked by another program, read-only, on a full disk.
+// Each fault leaves the export's files the way a real system sometimes
+// does: missing, in the way, locked by another program, read-only, on a
+// full disk, left over from an earlier export, cut short.
 #include "faults.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+
+#include "folders.h"
 
 HostFaults g_faults;
 
-// The file a faulty export holds open; the process's end closes it.
-static HANDLE g_heldOpen = INVALID_HANDLE_VALUE;
+// The files a faulty export holds open; the process's end closes them.
+static HANDLE g_heldOpen[k_maxExportFiles] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE};
+
+// How old a stale file is: an hour, in the 100 ns units of a file time.
+static const ULONGLONG k_staleAge = 3600ULL * 10000000ULL;
+
+static const char k_staleLocationPrefix[] = "stale-";
 
 bool exportFaultNamed(const char *name, ExportFault *fault)
 {
     static const struct {
         const char *name;
         ExportFault fault;
-    } k_faults[] = {{"no-file", k_exportNoFile},     {"folder", k_exportFolder},
-                    {"locked", k_exportLocked},      {"read-only", k_exportReadOnly},
-                    {"no-write-sharing", k_exportNoWriteSharing}, {"disk-full", k_exportDiskFull}};
+    } k_faults[] = {{"no-file", k_exportNoFile},
+                    {"folder", k_exportFolder},
+                    {"locked", k_exportLocked},
+                    {"read-only", k_exportReadOnly},
+                    {"no-write-sharing", k_exportNoWriteSharing},
+                    {"disk-full", k_exportDiskFull},
+                    {"stale", k_exportStale},
+                    {"stale-m3u8", k_exportStaleM3u8},
+                    {"cut-short", k_exportCutShort},
+                    {"no-last-line-end", k_exportNoLastLineEnd}};
     for (size_t i = 0; i < sizeof k_faults / sizeof k_faults[0]; i++) {
         if (strcmp(name, k_faults[i].name) == 0) {
             *fault = k_faults[i].fault;
@@ -27,50 +43,165 @@ bool exportFaultNamed(const char *name, ExportFault *fault)
     return false;
 }
 
+void letGoOfHeldFiles()
+{
+    for (int i = 0; i < k_maxExportFiles; i++) {
+        if (g_heldOpen[i] != INVALID_HANDLE_VALUE) {
+            CloseHandle(g_heldOpen[i]);
+            g_heldOpen[i] = INVALID_HANDLE_VALUE;
+        }
+    }
+}
+
+void faultForm(FileForm *form)
+{
+    // LF alone makes the file smaller than the plug-in's CR LF rewrite, which
+    // then outgrows the space the file held.
+    form->lineFeedsOnly = g_faults.exportFault == k_exportDiskFull;
+    form->noLastLineEnd = g_faults.exportFault == k_exportNoLastLineEnd;
+}
+
+// Fills the disk through filler from its current end: afterwards not one
+// more byte fits.
+static void fillUp(HANDLE filler)
+{
+    static char block[65536];
+    SetFilePointer(filler, 0, NULL, FILE_END);
+    DWORD written;
+    for (DWORD size = sizeof block; size > 0; size /= 2) {
+        while (WriteFile(filler, block, size, &written, NULL) && written == size) {
+        }
+    }
+}
+
+// The filler of a disk that holds path: path.fill beside it.
+static HANDLE openFiller(const char *path)
+{
+    char filler[MAX_PATH + 8];
+    snprintf(filler, sizeof filler, "%s.fill", path);
+    return CreateFileA(filler, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+}
+
 // Takes every free byte of the disk that holds path, so that the next file
 // to grow there meets a full disk.
 static void fillDiskOf(const char *path)
 {
-    char filler[MAX_PATH + 8];
-    snprintf(filler, sizeof filler, "%s.fill", path);
-    HANDLE file = CreateFileA(filler, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    HANDLE filler = openFiller(path);
+    if (filler == INVALID_HANDLE_VALUE)
+        return;
+    fillUp(filler);
+    CloseHandle(filler);
+}
+
+// Fills the disk, then frees half of each file's size just before writing
+// it, so that each stops about halfway (where a disk frees whole blocks,
+// at a block's end).
+static void writeCutShort(const ExportFile *files, int count)
+{
+    for (int i = 0; i < count; i++)
+        DeleteFileA(files[i].path); // the space an old export held would count
+    HANDLE filler = openFiller(files[0].path);
+    if (filler == INVALID_HANDLE_VALUE)
+        return;
+    for (int i = 0; i < count; i++) {
+        fillUp(filler);
+        LARGE_INTEGER size;
+        if (GetFileSizeEx(filler, &size)) {
+            LONGLONG freed = (LONGLONG)(files[i].size / 2);
+            size.QuadPart = size.QuadPart > freed ? size.QuadPart - freed : 0;
+            SetFilePointerEx(filler, size, NULL, FILE_BEGIN);
+            SetEndOfFile(filler);
+        }
+        writeWholeFile(files[i].path, files[i].bytes, files[i].size); /* answer not used: it fails */
+    }
+    CloseHandle(filler);
+}
+
+static void makeHourOld(const char *path)
+{
+    HANDLE file = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return;
-    static char block[65536];
-    DWORD written;
-    for (DWORD size = sizeof block; size > 0; size /= 2) {
-        while (WriteFile(file, block, size, &written, NULL) && written == size) {
-        }
-    }
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time;
+    time.LowPart = now.dwLowDateTime;
+    time.HighPart = now.dwHighDateTime;
+    time.QuadPart -= k_staleAge;
+    FILETIME old = {time.LowPart, time.HighPart};
+    SetFileTime(file, NULL, NULL, &old);
     CloseHandle(file);
 }
 
-static void letGoOfHeldFile()
+// The playlist reversed, each location marked: as many entries, other ones.
+static void writeOtherEntries(const HostPlaylist *list, const char *path)
 {
-    if (g_heldOpen != INVALID_HANDLE_VALUE) {
-        CloseHandle(g_heldOpen);
-        g_heldOpen = INVALID_HANDLE_VALUE;
+    HostPlaylist other = *list;
+    other.entries = (HostEntry *)malloc((list->count ? list->count : 1) * sizeof(HostEntry));
+    if (!other.entries)
+        return;
+    for (uint32_t i = 0; i < list->count; i++) {
+        HostEntry *entry = &other.entries[i];
+        *entry = list->entries[list->count - 1 - i];
+        snprintf(entry->location, sizeof entry->location, "%s%s", k_staleLocationPrefix,
+                 list->entries[list->count - 1 - i].location);
+    }
+    playlistWriteFile(&other, path); /* answer not used: a missing file shows */
+    free(other.entries);
+}
+
+static void writeStaleM3u8(const HostPlaylist *list, const ExportFile *files, int count)
+{
+    char folder[MAX_PATH], path[MAX_PATH];
+    folderOf(files[0].path, folder);
+    if (!pathInFolder(path, folder, "winamp.m3u8"))
+        return;
+    for (int i = 0; i < count; i++) {
+        if (strcmp(files[i].name, "winamp.m3u8") != 0)
+            writeWholeFile(files[i].path, files[i].bytes, files[i].size); /* answer not used */
+    }
+    writeOtherEntries(list, path);
+    makeHourOld(path);
+}
+
+bool writeWithFault(const HostPlaylist *list, const ExportFile *files, int count)
+{
+    switch (g_faults.exportFault) {
+    case k_exportNoFile:
+    case k_exportFolder:
+        for (int i = 0; i < count; i++) {
+            DeleteFileA(files[i].path);
+            if (g_faults.exportFault == k_exportFolder)
+                CreateDirectoryA(files[i].path, NULL);
+        }
+        return true;
+    case k_exportStale:
+        for (int i = 0; i < count; i++) {
+            writeWholeFile(files[i].path, files[i].bytes, files[i].size); /* answer not used */
+            makeHourOld(files[i].path);
+        }
+        return true;
+    case k_exportStaleM3u8:
+        writeStaleM3u8(list, files, count);
+        return true;
+    case k_exportCutShort:
+        writeCutShort(files, count);
+        return true;
+    default:
+        return false;
     }
 }
 
-bool exportWithFault(const HostPlaylist *list, const char *path)
+void finishFault(const ExportFile *files, int count)
 {
-    letGoOfHeldFile();
     ExportFault fault = g_faults.exportFault;
-    if (fault == k_exportNoFile || fault == k_exportFolder) {
-        DeleteFileA(path);
-        return fault == k_exportFolder && CreateDirectoryA(path, NULL);
+    for (int i = 0; i < count; i++) {
+        if (fault == k_exportLocked || fault == k_exportNoWriteSharing)
+            g_heldOpen[i] = CreateFileA(files[i].path, GENERIC_READ, fault == k_exportLocked ? 0 : FILE_SHARE_READ,
+                                        NULL, OPEN_EXISTING, 0, NULL);
+        else if (fault == k_exportReadOnly)
+            SetFileAttributesA(files[i].path, FILE_ATTRIBUTE_READONLY);
     }
-    // LF alone makes the file smaller than the plug-in's CR LF rewrite, which
-    // then outgrows the space the file held.
-    if (!playlistWriteFile(list, path, fault == k_exportDiskFull))
-        return false;
-    if (fault == k_exportLocked || fault == k_exportNoWriteSharing)
-        g_heldOpen = CreateFileA(path, GENERIC_READ, fault == k_exportLocked ? 0 : FILE_SHARE_READ, NULL,
-                                 OPEN_EXISTING, 0, NULL);
-    else if (fault == k_exportReadOnly)
-        SetFileAttributesA(path, FILE_ATTRIBUTE_READONLY);
-    else if (fault == k_exportDiskFull)
-        fillDiskOf(path);
-    return true;
+    if (fault == k_exportDiskFull)
+        fillDiskOf(files[0].path);
 }

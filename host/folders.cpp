@@ -21,3 +21,13 @@ bool pathInFolder(char path[MAX_PATH], const char *folder, const char *name)
     int n = snprintf(path, MAX_PATH, "%s\\%s", folder, name);
     return n > 0 && n < MAX_PATH;
 }
+
+void folderOf(const char *path, char folder[MAX_PATH])
+{
+    lstrcpynA(folder, path, MAX_PATH);
+    char *slash = strrchr(folder, '\\');
+    if (slash)
+        *slash = '\0';
+    else
+        folder[0] = '\0';
+}

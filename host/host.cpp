@@ -1,10 +1,28 @@
 // The stand-in host: a window with a playlist, the plug-in loader and the
-// four requests of the player, plus an automation mode for demos and tests.
+// player's requests, plus an automation mode for demos and tests.
 //
 //   zemro_host [options] [playlist.m3u]
 //
 // Without a playlist it loads sample.m3u from its own folder, if there.
+//   --player GEN     the player generation it stands in for (default unicode):
+//                    classic          before 2.90: answers 1 to every request
+//                                     it does not know, 335 and 337 too;
+//                                     exports winamp.m3u beside its executable
+//                    settings-folder  2.90 to 5.10: 335 names <cwd>\Settings,
+//                                     the export goes there; 337 answers 1
+//                    playlist-folder  5.11 and later: 337 names <cwd>\Playlists,
+//                                     the export goes there; 335 as above
+//                    unicode          5.3 and later: as playlist-folder, with
+//                                     Unicode text: each export writes
+//                                     winamp.m3u in the ANSI code page
+//                                     (characters it cannot hold become '?')
+//                                     and winamp.m3u8 in UTF-8; it reads a
+//                                     .m3u8 file as UTF-8 and any other as ANSI
+//                    <cwd> is the folder the host is started in; the folders are
+//                    created when first needed. The version request (0) answers
+//                    0x2081, 0x2095, 0x5011 and 0x5666.
 //   --plugin DLL     load this plug-in too (before those of the Plugins folder)
+//   --current N      make entry N (from 1) of the loaded playlist current
 //   --print-before   print the playlist once loaded
 //   --print-only     print the playlist and exit, showing no dialog
 //   --auto-sort      open the first plug-in's dialog, press its default
@@ -12,19 +30,32 @@
 //   --presses N      press the button N times in that one opening (default 1)
 //   --hold-ms MS     keep the dialog up MS milliseconds after the last press
 //   --screenshot F   save the desktop as a BMP file after the last press
-//   --dump FILE      at exit, write the playlist to FILE in the export form
+//   --dump FILE      at exit, write the playlist to FILE in the export form,
+//                    its text as the playlist holds it (UTF-8 for unicode)
 //   --dump-before FILE  the same, as soon as the playlist is loaded
 //   --timeout-ms MS  end the process with status 5 after MS (default 60000)
 //
+// The current entry: the export request (120) and the position request
+// (125) answer its index from 0; the set-position request (121) with an
+// index of the playlist makes that entry current (any other index changes
+// nothing) and leaves playback alone. Clearing (101) leaves no entry but
+// index 0; an enqueue leaves the current entry as it was. The list marks it
+// as "> N".
+//
 // For fault injection:
-//   --long-entries   keep locations and titles whole up to 4095 characters
-//                    (a player cuts them at 259 and 255)
+//   --long-entries   keep locations and titles whole up to 4095 bytes
+//                    (a player cuts them at 259 and 255 characters)
 //   --report-count N answer the list length request with N, whatever the
 //                    playlist holds; -2147483648 to 4294967295, a negative N
 //                    as the 32-bit pattern it stands for
-//   --export-fault KIND  make the export request go wrong:
-//                    no-file     leave no winamp.m3u (any old one deleted)
-//                    folder      leave a folder named winamp.m3u instead
+//   --export-copy FOLDER  after each export, put a byte-exact copy of each
+//                    file it left (winamp.m3u, winamp.m3u8) into FOLDER, and
+//                    remove the copy of a file it left none of
+//   --export-fault KIND  make the export request go wrong; each applies to
+//                    every file the export writes (for the unicode player
+//                    winamp.m3u and winamp.m3u8), in its generation's folder:
+//                    no-file     leave no file (any old one deleted)
+//                    folder      leave a folder of the file's name instead
 //                    locked      write it, then hold it open sharing nothing,
 //                                so it cannot be opened at all
 //                    read-only   write it and give it the read-only attribute
@@ -33,21 +64,36 @@
 //                                writing
 //                    disk-full   write it with LF line ends alone, then fill
 //                                its disk with winamp.m3u.fill beside it
+//                    stale       write no new export: leave the file holding
+//                                the playlist as it is, last written an
+//                                hour ago
+//                    stale-m3u8  write winamp.m3u as usual, and beside it a
+//                                winamp.m3u8 last written an hour ago holding
+//                                as many other entries (the playlist
+//                                reversed, each location after "stale-")
+//                    cut-short   fill the disk with winamp.m3u.fill, then free
+//                                half the file's size and write it: the file
+//                                stops where the disk ends (at a block's end
+//                                where the disk frees whole blocks)
+//                    no-last-line-end  write it without its last CR LF
 //                    A held file stays open until the next export or exit.
 //
 // A printed playlist is a line "<label>: <N> entries" (label "before" or
-// "after") and then one line per entry, fields separated by one TAB:
+// "after"), then one line per entry, fields separated by one TAB:
 //   <position from 1> <length in seconds, -1 unknown> <m:ss, empty if
 //   unknown> <title> <location>
+// and, when there are entries, "current: <position from 1>". Text is printed
+// as the playlist holds it (UTF-8 for the unicode player).
 // With --auto-sort the host also prints, as they happen: "pressed <n>" after
 // each press has returned, "message box: <caption>: <text>" for each one
 // dismissed, "progress bar: enabled|disabled <position>/<maximum>" for each
 // bar in the dialog after the last press, "screenshot: <file>" and
 // "holding <ms> ms". Lines end in CR LF, as the C runtime writes text.
 // Exit status: 0 all went well; 1 a message box appeared or the dialog
-// could not be driven; 2 bad command line, unreadable playlist or a dump
-// not written; 3 a named plug-in failed to load or none is loaded for
-// --auto-sort; 4 the window could not be created; 5 the watchdog fired.
+// could not be driven; 2 bad command line, unreadable playlist, a --current
+// that names no entry or a dump not written; 3 a named plug-in failed to
+// load or none is loaded for --auto-sort; 4 the window could not be
+// created; 5 the watchdog fired.
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -55,9 +101,11 @@
 #include <string.h>
 
 #include "automation.h"
+#include "export.h"
 #include "faults.h"
 #include "folders.h"
 #include "host_window.h"
+#include "player.h"
 #include "playlist.h"
 #include "plugins.h"
 
@@ -74,6 +122,8 @@ struct Options {
     const char *dump;
     const char *dumpBefore;
     int timeoutMs;
+    PlayerGeneration player;
+    int current; // from 1; 0 when not given
 };
 
 static int g_timeoutMs;
@@ -113,6 +163,7 @@ static bool parseOptions(int argc, char **argv, Options *options)
     memset(options, 0, sizeof *options);
     options->automation.presses = 1;
     options->timeoutMs = 60000;
+    options->player = k_unicodePlayer;
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
         const char *value = i + 1 < argc ? argv[i + 1] : NULL;
@@ -125,6 +176,13 @@ static bool parseOptions(int argc, char **argv, Options *options)
             ;
         else if (strcmp(arg, "--timeout-ms") == 0 && value && parseCount(value, &options->timeoutMs))
             ;
+        else if (strcmp(arg, "--current") == 0 && value && parseCount(value, &options->current) &&
+                 options->current > 0)
+            ;
+        else if (strcmp(arg, "--player") == 0 && value && playerGenerationNamed(value, &options->player))
+            ;
+        else if (strcmp(arg, "--export-copy") == 0 && value)
+            g_exportCopyFolder = value;
         else if (strcmp(arg, "--screenshot") == 0 && value)
             options->automation.screenshot = value;
         else if (strcmp(arg, "--dump") == 0 && value)
@@ -168,13 +226,15 @@ static void printPlaylist(const char *label)
         printf("%u\t%d\t%s\t%s\t%s\n", (unsigned)(i + 1), (int)entry->length, minutes, entry->title,
                entry->location);
     }
+    if (g_playlist.count > 0)
+        printf("current: %u\n", (unsigned)(g_playlist.current + 1));
     fflush(stdout);
 }
 
 static bool loadStartPlaylist(const char *named)
 {
     if (named) {
-        if (playlistAppendFile(&g_playlist, named))
+        if (loadPlaylistFile(&g_playlist, named))
             return true;
         fprintf(stderr, "zemro_host: cannot read playlist %s\n", named);
         return false;
@@ -182,7 +242,7 @@ static bool loadStartPlaylist(const char *named)
     // The bundled sample is optional: without it the host starts empty.
     char folder[MAX_PATH], path[MAX_PATH];
     if (executableFolder(folder) && pathInFolder(path, folder, "sample.m3u"))
-        playlistAppendFile(&g_playlist, path); /* answer not used */
+        loadPlaylistFile(&g_playlist, path); /* answer not used */
     return true;
 }
 
@@ -214,8 +274,16 @@ static int runMessageLoop()
 
 static int runHost(const Options *options)
 {
+    choosePlayer(options->player, &g_playlist);
     if (!loadStartPlaylist(options->playlist))
         return 2;
+    if (options->current > 0) {
+        if ((uint32_t)options->current > g_playlist.count) {
+            fprintf(stderr, "zemro_host: --current %d names no entry\n", options->current);
+            return 2;
+        }
+        g_playlist.current = (uint32_t)(options->current - 1);
+    }
     if (options->dumpBefore && !playlistWriteFile(&g_playlist, options->dumpBefore)) {
         fprintf(stderr, "zemro_host: cannot write %s\n", options->dumpBefore);
         return 2;

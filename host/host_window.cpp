@@ -1,20 +1,25 @@
 // The main window: a virtual list view over g_playlist, a menu with one
-// entry per plug-in, and the four requests a plug-in may send.
+// entry per plug-in, and the requests a plug-in may send. The window is a
+// Unicode one, so its list shows the Unicode player's text as it is.
 #include "host_window.h"
 
 #include <commctrl.h>
 #include <stdio.h>
 #include <string.h>
 
+#include "export.h"
 #include "faults.h"
-#include "folders.h"
 #include "host_interface.h"
+#include "player.h"
 #include "plugins.h"
+#include "text_coding.h"
 
 HostPlaylist g_playlist;
 
-static const char k_className[] = "Winamp v1.x";
 static const int k_listId = 100;
+
+// The current entry's position is shown as "> N".
+static const wchar_t k_currentMark[] = L"> ";
 
 static HWND listOf(HWND window)
 {
@@ -38,20 +43,23 @@ void addPluginMenuEntry(HWND window, int index, const char *description)
 
 static void createList(HWND window)
 {
-    HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
+    HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                                 WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS,
                                 0, 0, 0, 0, window, (HMENU)(INT_PTR)k_listId,
-                                (HINSTANCE)GetWindowLongPtrA(window, GWLP_HINSTANCE), NULL);
-    static const struct { const char *name; int width; int format; } columns[] = {
-        {"#", 40, LVCFMT_RIGHT}, {"Title", 300, LVCFMT_LEFT}, {"Length", 60, LVCFMT_RIGHT}};
+                                (HINSTANCE)GetWindowLongPtrW(window, GWLP_HINSTANCE), NULL);
+    static const struct {
+        const wchar_t *name;
+        int width;
+        int format;
+    } k_columns[] = {{L"#", 48, LVCFMT_RIGHT}, {L"Title", 300, LVCFMT_LEFT}, {L"Length", 60, LVCFMT_RIGHT}};
     for (int i = 0; i < 3; i++) {
-        LVCOLUMNA column;
+        LVCOLUMNW column;
         memset(&column, 0, sizeof column);
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-        column.pszText = (char *)columns[i].name;
-        column.cx = columns[i].width;
-        column.fmt = columns[i].format;
-        ListView_InsertColumn(list, i, &column);
+        column.pszText = (wchar_t *)k_columns[i].name;
+        column.cx = k_columns[i].width;
+        column.fmt = k_columns[i].format;
+        SendMessageW(list, LVM_INSERTCOLUMNW, i, (LPARAM)&column);
     }
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
 }
@@ -67,50 +75,58 @@ static void createMenu(HWND window)
 }
 
 // The list asks for each visible cell; nothing is copied into the control.
-static void fillCell(NMLVDISPINFOA *info)
+static void fillCell(NMLVDISPINFOW *info)
 {
-    LVITEMA *item = &info->item;
+    LVITEMW *item = &info->item;
     if (!(item->mask & LVIF_TEXT) || item->iItem < 0 || (uint32_t)item->iItem >= g_playlist.count)
         return;
     const HostEntry *entry = &g_playlist.entries[item->iItem];
     char text[16];
+    wchar_t position[16];
     switch (item->iSubItem) {
     case 0:
-        snprintf(text, sizeof text, "%d", item->iItem + 1);
-        lstrcpynA(item->pszText, text, item->cchTextMax);
+        wsprintfW(position, L"%s%d", (uint32_t)item->iItem == g_playlist.current ? k_currentMark : L"",
+                  item->iItem + 1);
+        lstrcpynW(item->pszText, position, item->cchTextMax);
         break;
     case 1:
-        lstrcpynA(item->pszText, entry->title[0] ? entry->title : entry->location, item->cchTextMax);
+        toWide(playlistCodePage(), entry->title[0] ? entry->title : entry->location, item->pszText,
+               item->cchTextMax);
         break;
     case 2:
         formatLength(entry->length, text);
-        lstrcpynA(item->pszText, text, item->cchTextMax);
+        toWide(CP_ACP, text, item->pszText, item->cchTextMax);
         break;
     }
 }
 
-// The player writes winamp.m3u beside its executable.
-static LRESULT exportPlaylist()
-{
-    char folder[MAX_PATH], path[MAX_PATH];
-    if (!executableFolder(folder) || !pathInFolder(path, folder, "winamp.m3u"))
-        return 0;
-    return exportWithFault(&g_playlist, path) ? 1 : 0;
-}
-
-static LRESULT answerRequest(HWND window, LPARAM request)
+static LRESULT answerRequest(HWND window, WPARAM wParam, LPARAM request)
 {
     switch (request) {
+    case IPC_GETVERSION:
+        return g_player.version;
     case IPC_GETLISTLENGTH:
         return g_faults.overridesListLength ? g_faults.listLengthAnswer : (LRESULT)g_playlist.count;
     case IPC_WRITEPLAYLIST:
-        return exportPlaylist();
+        return exportPlaylist(&g_playlist);
+    case IPC_SETPLAYLISTPOS:
+        // Only the mark moves: playback is not the host's business.
+        if (wParam < g_playlist.count) {
+            g_playlist.current = (uint32_t)wParam;
+            InvalidateRect(listOf(window), NULL, TRUE);
+        }
+        return 0;
+    case IPC_GETLISTPOS:
+        return (LRESULT)g_playlist.current;
     case IPC_DELETE:
         playlistClear(&g_playlist);
         refreshHostList(window);
         return 0;
+    case IPC_GETINIDIRECTORY:
+    case IPC_GETM3UDIRECTORY:
+        return folderAnswer(request);
     }
-    return 0;
+    return 1; // what the player answers to a request it does not know
 }
 
 static LRESULT enqueueFile(HWND window, const COPYDATASTRUCT *data)
@@ -121,7 +137,7 @@ static LRESULT enqueueFile(HWND window, const COPYDATASTRUCT *data)
     char path[MAX_PATH];
     DWORD n = data->cbData < MAX_PATH ? data->cbData : MAX_PATH;
     lstrcpynA(path, (const char *)data->lpData, (int)n);
-    BOOL ok = playlistAppendFile(&g_playlist, path);
+    BOOL ok = loadPlaylistFile(&g_playlist, path);
     refreshHostList(window);
     return ok;
 }
@@ -147,37 +163,39 @@ static LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam,
     case WM_SIZE:
         MoveWindow(listOf(window), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         return 0;
+    case WM_NOTIFYFORMAT:
+        return NFR_UNICODE;
     case WM_NOTIFY:
-        if (((NMHDR *)lParam)->code == LVN_GETDISPINFOA)
-            fillCell((NMLVDISPINFOA *)lParam);
+        if (((NMHDR *)lParam)->code == LVN_GETDISPINFOW)
+            fillCell((NMLVDISPINFOW *)lParam);
         return 0;
     case WM_COMMAND:
         onCommand(window, LOWORD(wParam));
         return 0;
     case WM_WA_IPC:
-        return answerRequest(window, lParam);
+        return answerRequest(window, wParam, lParam);
     case WM_COPYDATA:
         return enqueueFile(window, (const COPYDATASTRUCT *)lParam);
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 HWND createHostWindow(HINSTANCE instance)
 {
-    WNDCLASSA windowClass;
-    if (!GetClassInfoA(instance, k_className, &windowClass)) {
+    WNDCLASSW windowClass;
+    if (!GetClassInfoW(instance, k_playerWindowClass, &windowClass)) {
         memset(&windowClass, 0, sizeof windowClass);
         windowClass.lpfnWndProc = hostWindowProc;
         windowClass.hInstance = instance;
         windowClass.hCursor = LoadCursor(NULL, IDC_ARROW);
         windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-        windowClass.lpszClassName = k_className;
-        if (!RegisterClassA(&windowClass))
+        windowClass.lpszClassName = k_playerWindowClass;
+        if (!RegisterClassW(&windowClass))
             return NULL;
     }
-    return CreateWindowExA(0, k_className, "Zemro stand-in host", WS_OVERLAPPEDWINDOW,
-                           20, 20, 460, 560, NULL, NULL, instance, NULL);
+    return CreateWindowExW(0, k_playerWindowClass, L"Zemro stand-in host", WS_OVERLAPPEDWINDOW, 20, 20, 460, 560,
+                           NULL, NULL, instance, NULL);
 }

@@ -8,6 +8,10 @@
 
 extern HostPlaylist g_playlist;
 
+// The player's main window class: an installer takes a window of this
+// class for a running player.
+static const wchar_t k_playerWindowClass[] = L"Winamp v1.x";
+
 // Menu commands of the plug-ins start here, one per loaded plug-in.
 static const int k_firstPluginCommand = 40000;
 static const int k_exitCommand = 40999;

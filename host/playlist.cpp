@@ -8,12 +8,35 @@
 #include <string.h>
 
 static const int k_lineChars = 4096;
+// An ANSI character may take three bytes in UTF-8.
+static const int k_convertedLineChars = 3 * k_lineChars;
 
 static const char k_infoTag[] = "#EXTINF:";
 
-static void copyBounded(char *to, size_t size, const char *from, size_t fromLength)
+size_t cutLength(const char *text, size_t length, size_t limitChars, size_t limitBytes, bool utf8)
 {
-    size_t n = fromLength < size - 1 ? fromLength : size - 1;
+    if (!utf8) {
+        size_t n = length < limitChars ? length : limitChars;
+        return n < limitBytes ? n : limitBytes;
+    }
+    size_t chars = 0, end = 0;
+    for (size_t i = 0; i <= length; i++) {
+        // A continuation byte (10xxxxxx) belongs to the character before it.
+        if (i < length && ((unsigned char)text[i] & 0xC0) == 0x80)
+            continue;
+        if (i > limitBytes)
+            break;
+        end = i;
+        if (i == length || chars == limitChars)
+            break;
+        chars++;
+    }
+    return end;
+}
+
+static void copyCut(char *to, size_t size, size_t limitChars, bool utf8, const char *from)
+{
+    size_t n = cutLength(from, strlen(from), limitChars, size - 1, utf8);
     memcpy(to, from, n);
     to[n] = '\0';
 }
@@ -60,28 +83,17 @@ static bool readLine(FILE *file, char line[k_lineChars])
     return true;
 }
 
-static void parseInfoLine(const char *line, HostEntry *entry, size_t titleChars)
-{
-    const char *text = line + sizeof k_infoTag - 1;
-    entry->length = parseLength(text);
-    const char *comma = strchr(text, ',');
-    if (comma)
-        copyBounded(entry->title, titleChars, comma + 1, strlen(comma + 1));
-    else
-        entry->title[0] = '\0';
-    entry->hasInfoLine = 1;
-}
-
 void playlistClear(HostPlaylist *list)
 {
     list->count = 0;
+    list->current = 0;
 }
 
 void playlistFree(HostPlaylist *list)
 {
     free(list->entries);
     list->entries = NULL;
-    list->count = list->capacity = 0;
+    list->count = list->capacity = list->current = 0;
 }
 
 bool playlistAppend(HostPlaylist *list, const HostEntry *entry)
@@ -98,53 +110,133 @@ bool playlistAppend(HostPlaylist *list, const HostEntry *entry)
     return true;
 }
 
-bool playlistAppendFile(HostPlaylist *list, const char *path)
+static void startEntry(HostEntry *entry)
+{
+    memset(entry, 0, sizeof *entry);
+    entry->length = k_noLength;
+}
+
+bool playlistAppendFile(HostPlaylist *list, const char *path, TextConversion convert)
 {
     // Text mode: the files are the system's text files, CR LF on disk.
     FILE *file = fopen(path, "r");
     if (!file)
         return false;
-    static char line[k_lineChars];
-    size_t titleChars = list->longEntries ? k_titleChars : k_usualTitleChars;
-    size_t locationChars = list->longEntries ? k_locationChars : k_usualLocationChars;
-    HostEntry entry;
-    memset(&entry, 0, sizeof entry);
-    entry.length = k_noLength;
+    static char read[k_lineChars];
+    static char converted[k_convertedLineChars];
+    size_t titleChars = (list->longEntries ? k_titleChars : k_usualTitleChars) - 1;
+    size_t locationChars = (list->longEntries ? k_locationChars : k_usualLocationChars) - 1;
+    bool utf8 = list->utf8Text != 0;
+    static HostEntry entry;
+    startEntry(&entry);
     bool ok = true;
-    while (ok && readLine(file, line)) {
+    while (ok && readLine(file, read)) {
+        const char *line = read;
+        if (convert) {
+            convert(read, converted, sizeof converted);
+            line = converted;
+        }
         if (line[0] == '\0')
             continue;
         if (strncmp(line, k_infoTag, sizeof k_infoTag - 1) == 0) {
-            parseInfoLine(line, &entry, titleChars);
+            const char *text = line + sizeof k_infoTag - 1;
+            entry.length = parseLength(text);
+            const char *comma = strchr(text, ',');
+            copyCut(entry.title, sizeof entry.title, titleChars, utf8, comma ? comma + 1 : "");
+            entry.hasInfoLine = 1;
             continue;
         }
         if (line[0] == '#')
             continue;
-        copyBounded(entry.location, locationChars, line, strlen(line));
+        copyCut(entry.location, sizeof entry.location, locationChars, utf8, line);
         ok = playlistAppend(list, &entry);
-        memset(&entry, 0, sizeof entry);
-        entry.length = k_noLength;
+        startEntry(&entry);
     }
     fclose(file);
     return ok;
 }
 
-bool playlistWriteFile(const HostPlaylist *list, const char *path, bool lineFeedsOnly)
+// A growing buffer from malloc; failed once memory ran out.
+struct Output {
+    char *bytes;
+    size_t size;
+    size_t capacity;
+    bool failed;
+};
+
+static void put(Output *out, const char *text, size_t length)
 {
-    FILE *file = fopen(path, lineFeedsOnly ? "wb" : "w");
-    if (!file)
-        return false;
-    fputs("#EXTM3U\n", file);
+    if (out->failed)
+        return;
+    if (out->size + length > out->capacity) {
+        size_t capacity = out->capacity ? out->capacity : 4096;
+        while (capacity < out->size + length)
+            capacity *= 2;
+        char *grown = (char *)realloc(out->bytes, capacity);
+        if (!grown) {
+            out->failed = true;
+            return;
+        }
+        out->bytes = grown;
+        out->capacity = capacity;
+    }
+    memcpy(out->bytes + out->size, text, length);
+    out->size += length;
+}
+
+static void putText(Output *out, const char *text, TextConversion convert)
+{
+    static char converted[k_convertedLineChars];
+    if (convert) {
+        convert(text, converted, sizeof converted);
+        text = converted;
+    }
+    put(out, text, strlen(text));
+}
+
+char *playlistFormat(const HostPlaylist *list, const FileForm *form, size_t *size)
+{
+    static const FileForm k_usualForm = {NULL, 0, 0};
+    if (!form)
+        form = &k_usualForm;
+    const char *lineEnd = form->lineFeedsOnly ? "\n" : "\r\n";
+    size_t lineEndLength = strlen(lineEnd);
+    Output out = {NULL, 0, 0, false};
+    put(&out, "#EXTM3U", 7);
     for (uint32_t i = 0; i < list->count; i++) {
         const HostEntry *entry = &list->entries[i];
-        if (entry->hasInfoLine)
-            fprintf(file, "#EXTINF:%d,%s\n", (int)entry->length, entry->title);
-        fputs(entry->location, file);
-        fputc('\n', file);
+        put(&out, lineEnd, lineEndLength);
+        if (entry->hasInfoLine) {
+            char tag[32];
+            int n = snprintf(tag, sizeof tag, "#EXTINF:%d,", (int)entry->length);
+            put(&out, tag, (size_t)n);
+            putText(&out, entry->title, form->convert);
+            put(&out, lineEnd, lineEndLength);
+        }
+        putText(&out, entry->location, form->convert);
     }
-    bool ok = !ferror(file);
-    if (fclose(file) != 0)
+    if (!form->noLastLineEnd)
+        put(&out, lineEnd, lineEndLength);
+    if (out.failed) {
+        free(out.bytes);
+        return NULL;
+    }
+    *size = out.size;
+    return out.bytes;
+}
+
+bool playlistWriteFile(const HostPlaylist *list, const char *path, const FileForm *form)
+{
+    size_t size;
+    char *bytes = playlistFormat(list, form, &size);
+    if (!bytes)
+        return false;
+    // Binary: the lines carry their own ends.
+    FILE *file = fopen(path, "wb");
+    bool ok = file && fwrite(bytes, 1, size, file) == size;
+    if (file && fclose(file) != 0)
         ok = false;
+    free(bytes);
     return ok;
 }
 

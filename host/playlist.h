@@ -3,6 +3,7 @@
 #ifndef HOST_PLAYLIST_H
 #define HOST_PLAYLIST_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 // A player keeps 259 characters of a location and 255 of a title. The
@@ -25,23 +26,46 @@ struct HostPlaylist {
     HostEntry *entries;
     uint32_t count;
     uint32_t capacity;
-    int longEntries; // keep locations and titles whole instead of cutting them
+    uint32_t current; // index of the current entry; 0 in an empty playlist
+    int longEntries;  // keep locations and titles whole instead of cutting them
+    int utf8Text;     // the text is UTF-8: cuts count characters, never split one
 };
 
-// Empties the list and keeps its storage.
+// Turns NUL-terminated text from one encoding into another, into at most
+// toSize bytes with the NUL; what does not fit is cut at a character.
+typedef void (*TextConversion)(const char *from, char *to, size_t toSize);
+
+// How a playlist file is written: by default CR LF after every line and the
+// text as the playlist holds it.
+struct FileForm {
+    TextConversion convert; // from the playlist's text to the file's, or NULL
+    int lineFeedsOnly;      // LF instead of CR LF
+    int noLastLineEnd;      // the last line has no line end
+};
+
+// Empties the list and keeps its storage; no entry is current then.
 void playlistClear(HostPlaylist *list);
 void playlistFree(HostPlaylist *list);
 bool playlistAppend(HostPlaylist *list, const HostEntry *entry);
 
-// Appends the file's entries in file order. False when the file cannot be
-// opened or memory runs out; the entries read until then stay.
-bool playlistAppendFile(HostPlaylist *list, const char *path);
+// Appends the file's entries in file order; convert (or NULL) turns each
+// line into the playlist's text. The current entry stays. False when the
+// file cannot be opened or memory runs out; the entries read until then stay.
+bool playlistAppendFile(HostPlaylist *list, const char *path, TextConversion convert = NULL);
 
 // "#EXTM3U", then per entry its info line (if it had one) and its location,
-// each line ending in CR LF, or in LF alone when asked.
-bool playlistWriteFile(const HostPlaylist *list, const char *path, bool lineFeedsOnly = false);
+// in a buffer from malloc holding *size bytes; NULL when memory runs out.
+char *playlistFormat(const HostPlaylist *list, const FileForm *form, size_t *size);
+
+// The same written to path, as a whole; form NULL for the usual one.
+bool playlistWriteFile(const HostPlaylist *list, const char *path, const FileForm *form = NULL);
 
 // "m:ss", or an empty string for an unknown length.
 void formatLength(int32_t seconds, char out[16]);
+
+// The length of the longest start of text[0..length) that holds at most
+// limitChars characters (UTF-8 characters when utf8, else bytes) in at most
+// limitBytes bytes, and ends where a character ends.
+size_t cutLength(const char *text, size_t length, size_t limitChars, size_t limitBytes, bool utf8);
 
 #endif

@@ -10,6 +10,9 @@ bool saveDesktopBitmap(const char *path)
 {
     int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     int stride = (width * 3 + 3) & ~3;
+    // A window painted just now may not be on the screen yet: Wine puts it
+    // there when the thread next waits for messages.
+    MsgWaitForMultipleObjects(0, NULL, FALSE, 0, QS_ALLINPUT); /* answer not used */
     HDC screen = GetDC(NULL);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info;

@@ -89,10 +89,15 @@ void HostRunTest::placeHost(const std::string &folder, const std::string &exeNam
     pluginOption = pluginInside ? "" : "--plugin \"" + plugin + "\" ";
 }
 
+// The player generation every run stands in for. The plug-in looks for the
+// export beside the player's executable, where the classic player writes it.
+static const char k_playerOption[] = "--player classic ";
+
 HostRun HostRunTest::runHost(const std::string &arguments)
 {
     HostRun result = {(DWORD)-1, "", "", ""};
-    std::string commandLine = "\"" + hostExe + "\" --timeout-ms 30000 " + pluginOption + arguments;
+    std::string commandLine =
+        "\"" + hostExe + "\" " + k_playerOption + "--timeout-ms 30000 " + pluginOption + arguments;
     if (!runProgram(commandLine, hostFolder, &result.status, &result.output))
         result.output = "could not start " + hostExe;
     return result;
@@ -105,12 +110,14 @@ HostRun HostRunTest::sort(const std::string &playlist, const std::string &option
     DeleteFileA(before.c_str());
     DeleteFileA(after.c_str());
     // Whatever an earlier run's export left, even a folder or a read-only
-    // file, must not decide this one.
-    for (const char *name : {"\\winamp.m3u", "\\winamp.m3u.fill"}) {
-        std::string path = hostFolder + name;
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        removeTree(path);
-        DeleteFileA(path.c_str());
+    // file, must not decide this one, wherever the player generation puts it.
+    for (const char *folder : {"", "\\Settings", "\\Playlists"}) {
+        for (const char *name : {"\\winamp.m3u", "\\winamp.m3u8", "\\winamp.m3u.fill"}) {
+            std::string path = hostFolder + folder + name;
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            removeTree(path);
+            DeleteFileA(path.c_str());
+        }
     }
     if (!writeFileBytes(input, playlist))
         return result;

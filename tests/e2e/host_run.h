@@ -41,8 +41,9 @@ protected:
     void placeHost(const std::string &folder, const std::string &exeName = "zemro_host.exe",
                    bool pluginInside = true);
 
-    // Runs the host in its folder with these arguments after the timeout and
-    // the plug-in option; fills in the status and the output.
+    // Runs the host in its folder with these arguments after the player
+    // generation, the timeout and the plug-in option; fills in the status and
+    // the output.
     HostRun runHost(const std::string &arguments);
 
     // One press of the sort button on playlist, with the host's extra options.

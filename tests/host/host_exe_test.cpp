@@ -74,7 +74,8 @@ const char k_threeEntries[] = "#EXTM3U\n#EXTINF:305,Artist, Title\nC:\\music\\a.
 const char k_threeEntriesPrinted[] = "3 entries\r\n"
                                      "1\t305\t5:05\tArtist, Title\tC:\\music\\a.mp3\r\n"
                                      "2\t-1\t\t\tC:\\music\\no info.mp3\r\n"
-                                     "3\t-1\t\tStream\thttp://radio/x\r\n";
+                                     "3\t-1\t\tStream\thttp://radio/x\r\n"
+                                     "current: 1\r\n";
 
 TEST_F(HostExeTest, PrintOnlyListsEveryEntryInTheDocumentedForm)
 {

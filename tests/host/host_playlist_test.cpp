@@ -13,17 +13,13 @@
 
 namespace {
 
-// The host writes in text mode: its line ends are the system's.
+// The host ends every line it writes in CR LF, as the player does.
 std::string written(const std::string &text)
 {
-#ifdef _WIN32
     std::string out;
     for (char c : text)
         out += c == '\n' ? std::string("\r\n") : std::string(1, c);
     return out;
-#else
-    return text;
-#endif
 }
 
 struct Expected {

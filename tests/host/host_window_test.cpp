@@ -147,7 +147,7 @@ TEST_F(HostWindowTest, ListShowsPositionTitleAndMinutes)
     const struct {
         int row;
         const char *position, *title, *length;
-    } rows[] = {{0, "1", "Artist, Title", "5:05"},
+    } rows[] = {{0, "> 1", "Artist, Title", "5:05"}, // the current entry
                 {1, "2", "C:\\music\\no info.mp3", ""},
                 {2, "3", "Stream", ""}};
     for (const auto &r : rows) {

@@ -1,7 +1,8 @@
 // A minimal general-purpose plug-in for testing the stand-in host: its
-// dialog's default button sends the host all four requests, reloading the
-// playlist through the host's own export. An empty playlist gets a message
-// box, so the host's handling of those can be tested too.
+// dialog's default button reloads the playlist through the host's own
+// export, found the way a plug-in finds it in any generation of the player,
+// and keeps the current entry. An empty playlist gets a message box, so the
+// host's handling of those can be tested too.
 #include <windows.h>
 #include <string.h>
 
@@ -17,6 +18,23 @@ static void quit();
 
 winampGeneralPurposePlugin plugin = {GPPHDR_VER, k_testPluginDescription, init, config, quit, NULL, NULL};
 
+// 337, else 335, else the executable's folder; the text of a pointer answer
+// is copied at once.
+static void findExportFolder(HWND host, char folder[MAX_PATH])
+{
+    static const LPARAM k_folderRequests[] = {337, 335};
+    for (LPARAM request : k_folderRequests) {
+        LRESULT answer = SendMessageA(host, WM_WA_IPC, 0, request);
+        if (answer >= 0x10000) {
+            lstrcpynA(folder, (const char *)answer, MAX_PATH);
+            return;
+        }
+    }
+    GetModuleFileNameA((HINSTANCE)GetWindowLongPtrA(host, GWLP_HINSTANCE), folder, MAX_PATH);
+    char *slash = strrchr(folder, '\\');
+    *(slash ? slash : folder) = '\0';
+}
+
 static void reloadThroughHost(HWND dialog)
 {
     HWND host = plugin.hwndParent;
@@ -26,14 +44,17 @@ static void reloadThroughHost(HWND dialog)
         MessageBoxA(dialog, k_testPluginEmptyText, "Error", MB_OK);
         return;
     }
-    SendMessageA(host, WM_WA_IPC, 0, IPC_WRITEPLAYLIST);
-    char path[MAX_PATH];
-    GetModuleFileNameA((HINSTANCE)GetWindowLongPtrA(host, GWLP_HINSTANCE), path, MAX_PATH);
-    char *slash = strrchr(path, '\\');
-    lstrcpynA(slash ? slash + 1 : path, "winamp.m3u", 12);
+    g_record.lastExportAnswer = SendMessageA(host, WM_WA_IPC, 0, IPC_WRITEPLAYLIST);
+    char folder[MAX_PATH], *path = g_record.reloadedFrom;
+    findExportFolder(host, folder);
+    // The Unicode player's UTF-8 file holds all of its text.
+    wsprintfA(path, "%s\\winamp.m3u8", folder);
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+        wsprintfA(path, "%s\\winamp.m3u", folder);
     SendMessageA(host, WM_WA_IPC, 0, IPC_DELETE);
     COPYDATASTRUCT data = {IPC_PLAYFILE, (DWORD)lstrlenA(path) + 1, path};
     SendMessageA(host, WM_COPYDATA, 0, (LPARAM)&data);
+    SendMessageA(host, WM_WA_IPC, (WPARAM)g_record.lastExportAnswer, 121);
 }
 
 static INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)

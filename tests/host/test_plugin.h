@@ -17,6 +17,8 @@ struct TestPluginRecord {
     int quitCalls;
     int presses;
     int lastCount;           // the host's answer to the list length request
+    LRESULT lastExportAnswer; // and to the export request
+    char reloadedFrom[MAX_PATH]; // the file the last press enqueued
 };
 
 typedef TestPluginRecord *(*TestPluginRecordProc)();

@@ -1,0 +1,112 @@
+// Each generation is a version number, the folder its export goes to and the
+// encoding of its text; the requests and the export read them from here.
+#include "player.h"
+
+#include <string.h>
+
+#include "folders.h"
+#include "text_coding.h"
+
+Player g_player = {k_classicPlayer, 0x2081, "", ""};
+
+static const struct {
+    const char *name;
+    PlayerGeneration generation;
+    LRESULT version;
+} k_generations[] = {
+    {"classic", k_classicPlayer, 0x2081},
+    {"settings-folder", k_settingsFolderPlayer, 0x2095},
+    {"playlist-folder", k_playlistFolderPlayer, 0x5011},
+    {"unicode", k_unicodePlayer, 0x5666},
+};
+
+bool playerGenerationNamed(const char *name, PlayerGeneration *generation)
+{
+    for (size_t i = 0; i < sizeof k_generations / sizeof k_generations[0]; i++) {
+        if (strcmp(name, k_generations[i].name) == 0) {
+            *generation = k_generations[i].generation;
+            return true;
+        }
+    }
+    return false;
+}
+
+void choosePlayer(PlayerGeneration generation, HostPlaylist *list)
+{
+    g_player.generation = generation;
+    for (size_t i = 0; i < sizeof k_generations / sizeof k_generations[0]; i++) {
+        if (k_generations[i].generation == generation)
+            g_player.version = k_generations[i].version;
+    }
+    char current[MAX_PATH];
+    DWORD n = GetCurrentDirectoryA(MAX_PATH, current);
+    if (n == 0 || n >= MAX_PATH)
+        current[0] = '\0';
+    // A drive's root comes with its backslash; no folder name ends in one.
+    size_t length = strlen(current);
+    if (length > 0 && current[length - 1] == '\\')
+        current[length - 1] = '\0';
+    if (!pathInFolder(g_player.settingsFolder, current, "Settings"))
+        g_player.settingsFolder[0] = '\0';
+    if (!pathInFolder(g_player.playlistFolder, current, "Playlists"))
+        g_player.playlistFolder[0] = '\0';
+    list->utf8Text = generation == k_unicodePlayer;
+}
+
+static bool createIfMissing(const char *folder)
+{
+    if (!folder[0])
+        return false;
+    CreateDirectoryA(folder, NULL); /* answer not used: it may be there already */
+    return true;
+}
+
+bool exportFolder(char folder[MAX_PATH])
+{
+    switch (g_player.generation) {
+    case k_classicPlayer:
+        return executableFolder(folder);
+    case k_settingsFolderPlayer:
+        lstrcpynA(folder, g_player.settingsFolder, MAX_PATH);
+        break;
+    case k_playlistFolderPlayer:
+    case k_unicodePlayer:
+        lstrcpynA(folder, g_player.playlistFolder, MAX_PATH);
+        break;
+    }
+    return createIfMissing(folder);
+}
+
+LRESULT folderAnswer(LPARAM request)
+{
+    static char answer[MAX_PATH];
+    const char *folder = NULL;
+    if (request == IPC_GETINIDIRECTORY && g_player.generation >= k_settingsFolderPlayer)
+        folder = g_player.settingsFolder;
+    else if (request == IPC_GETM3UDIRECTORY && g_player.generation >= k_playlistFolderPlayer)
+        folder = g_player.playlistFolder;
+    if (!folder)
+        return 1;
+    createIfMissing(folder); /* answer not used: the name is the answer */
+    lstrcpynA(answer, folder, MAX_PATH);
+    return (LRESULT)answer;
+}
+
+UINT playlistCodePage()
+{
+    return g_player.generation == k_unicodePlayer ? CP_UTF8 : CP_ACP;
+}
+
+static bool endsWithNoCase(const char *text, const char *end)
+{
+    size_t n = strlen(text), m = strlen(end);
+    return n >= m && lstrcmpiA(text + n - m, end) == 0;
+}
+
+bool loadPlaylistFile(HostPlaylist *list, const char *path)
+{
+    TextConversion convert = NULL;
+    if (g_player.generation == k_unicodePlayer && !endsWithNoCase(path, ".m3u8"))
+        convert = ansiToUtf8;
+    return playlistAppendFile(list, path, convert);
+}

@@ -1,0 +1,126 @@
+// The player's generations as the program runs them: the command line, the
+// folders it makes in the folder it is started in, and a plug-in's reload
+// through them that keeps the current entry.
+#include <gtest/gtest.h>
+
+#include "playlist_check.h"
+#include "test_files.h"
+
+#include <windows.h>
+#include <string>
+
+#include "test_plugin.h"
+
+namespace {
+
+class HostPlayerExeTest : public ::testing::Test {
+protected:
+    std::string folder; // the host's own and its working folder
+
+    void SetUp() override
+    {
+        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = tempPath(std::string("player_exe_") + test->name());
+        removeTree(folder);
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL)) << folder;
+        for (const char *file : {"zemro_host.exe", "gen_hosttest.dll"})
+            ASSERT_TRUE(CopyFileA(besideExecutable(file).c_str(), at(file).c_str(), FALSE)) << file;
+    }
+
+    void TearDown() override { removeTree(folder); }
+
+    std::string at(const std::string &name) { return folder + "\\" + name; }
+
+    DWORD run(const std::string &arguments, std::string *output)
+    {
+        DWORD status = (DWORD)-1;
+        output->clear();
+        runProgram("\"" + at("zemro_host.exe") + "\" --timeout-ms 30000 " + arguments, folder, &status, output);
+        return status;
+    }
+};
+
+const char k_threeEntries[] = "#EXTM3U\n#EXTINF:305,Artist, Title\nC:\\music\\a.mp3\n"
+                              "C:\\music\\no info.mp3\n#EXTINF:-1,Stream\nhttp://radio/x\n";
+
+TEST_F(HostPlayerExeTest, TheCommandLineNamesAGenerationAndACurrentEntry)
+{
+    ASSERT_TRUE(writeFileBytes(at("in.m3u"), crlf(k_threeEntries)));
+    const struct {
+        const char *arguments;
+        DWORD status;
+        const char *current; // the printed line, or NULL for none
+    } cases[] = {
+        {"--print-only in.m3u", 0, "current: 1\r\n"},
+        {"--player classic --print-only in.m3u", 0, "current: 1\r\n"},
+        {"--player settings-folder --current 3 --print-only in.m3u", 0, "current: 3\r\n"},
+        {"--player playlist-folder --current 1 --print-only in.m3u", 0, "current: 1\r\n"},
+        {"--player unicode --current 2 --print-only in.m3u", 0, "current: 2\r\n"},
+        {"--player winamp3 --print-only in.m3u", 2, NULL},
+        {"--player", 2, NULL},
+        {"--current 0 --print-only in.m3u", 2, NULL},
+        {"--current 4 --print-only in.m3u", 2, NULL},
+        {"--current 1 --print-only", 2, NULL}, // no entries at all
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string output;
+        EXPECT_EQ(run(c.arguments, &output), c.status);
+        if (c.current) {
+            EXPECT_NE(output.find(std::string("\r\n") + c.current), std::string::npos) << output;
+        }
+    }
+}
+
+TEST_F(HostPlayerExeTest, APluginReloadsThroughEachGenerationsExportAndKeepsTheCurrentEntry)
+{
+    ASSERT_TRUE(writeFileBytes(at("in.m3u"), crlf(k_threeEntries)));
+    const struct {
+        const char *player;
+        const char *exported; // relative to the folder it runs in
+        bool m3u8;
+    } cases[] = {
+        {"classic", "winamp.m3u", false},
+        {"settings-folder", "Settings\\winamp.m3u", false},
+        {"playlist-folder", "Playlists\\winamp.m3u", false},
+        {"unicode", "Playlists\\winamp.m3u", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.player);
+        std::string output;
+        EXPECT_EQ(run(std::string("--player ") + c.player +
+                          " --plugin gen_hosttest.dll --current 2 --auto-sort --dump out.m3u in.m3u",
+                      &output),
+                  0u)
+            << output;
+        EXPECT_NE(output.find("after: 3 entries\r\n"), std::string::npos) << output;
+        EXPECT_NE(output.find("\r\ncurrent: 2\r\n"), std::string::npos) << output;
+        EXPECT_EQ(readFileBytes(at("out.m3u")), crlf(k_threeEntries));
+        EXPECT_EQ(readFileBytes(at(c.exported)), crlf(k_threeEntries));
+        EXPECT_EQ(readFileBytes(at(std::string(c.exported) + "8")), c.m3u8 ? crlf(k_threeEntries) : "(missing)");
+        for (const char *name : {"winamp.m3u", "winamp.m3u8"})
+            DeleteFileA(at(name).c_str());
+        removeTree(at("Settings"));
+        removeTree(at("Playlists"));
+    }
+}
+
+TEST_F(HostPlayerExeTest, TheUnicodePlayerPrintsAndDumpsItsTextAsUtf8)
+{
+    // "Привет" in UTF-8; the other file holds "Café" in code page 1252.
+    const std::string utf8 =
+        "#EXTM3U\r\n#EXTINF:62,\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\nC:\\m\\2.mp3\r\n";
+    ASSERT_TRUE(writeFileBytes(at("in.m3u8"), utf8));
+    ASSERT_TRUE(writeFileBytes(at("in.m3u"), "#EXTINF:61,Caf\xE9\r\nC:\\m\\1.mp3\r\n"));
+    std::string output;
+    EXPECT_EQ(run("--print-only --dump out.m3u8 in.m3u8", &output), 0u);
+    EXPECT_NE(output.find("\t62\t1:02\t\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\tC:\\m\\2.mp3\r\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(readFileBytes(at("out.m3u8")), utf8);
+    ASSERT_EQ(GetACP(), 1252u) << "the ANSI bytes here are those of code page 1252";
+    EXPECT_EQ(run("--print-only in.m3u", &output), 0u);
+    EXPECT_NE(output.find("\tCaf\xC3\xA9\t"), std::string::npos) << output;
+}
+
+} // namespace

@@ -1,0 +1,449 @@
+// The player's generations in this process: what each answers about itself,
+// where its export goes and in which encodings, the current entry, and the
+// export faults that leave old or short files. Each test runs in a working
+// folder of its own; the classic player exports beside this executable, so
+// these tests share a CTest resource lock with host_window_tests.
+#include <gtest/gtest.h>
+
+#include "playlist_check.h"
+#include "test_files.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <stdio.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+#include "export.h"
+#include "faults.h"
+#include "host_interface.h"
+#include "host_window.h"
+#include "player.h"
+
+namespace {
+
+// Titles the ANSI code page 1252 holds only in part: "Café", then Cyrillic,
+// Greek, Japanese and an emoji.
+const char k_unicodeTitles[] = "#EXTM3U\r\n"
+                               "#EXTINF:61,Caf\xC3\xA9\r\nC:\\m\\1.mp3\r\n"
+                               "#EXTINF:62,\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\nC:\\m\\2.mp3\r\n"
+                               "#EXTINF:63,\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1\r\n"
+                               "C:\\m\\3.mp3\r\n"
+                               "#EXTINF:64,\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\r\nC:\\m\\4.mp3\r\n"
+                               "#EXTINF:65,Song \xF0\x9F\x8E\xB5\r\nC:\\m\\5.mp3\r\n";
+
+// The same in code page 1252: what it cannot hold is a '?' per UTF-16 unit.
+const char k_unicodeTitlesInAnsi[] = "#EXTM3U\r\n"
+                                     "#EXTINF:61,Caf\xE9\r\nC:\\m\\1.mp3\r\n"
+                                     "#EXTINF:62,??????\r\nC:\\m\\2.mp3\r\n"
+                                     "#EXTINF:63,????????\r\nC:\\m\\3.mp3\r\n"
+                                     "#EXTINF:64,???\r\nC:\\m\\4.mp3\r\n"
+                                     "#EXTINF:65,Song ??\r\nC:\\m\\5.mp3\r\n";
+
+const char k_threeEntries[] = "#EXTM3U\r\n#EXTINF:305,Artist, Title\r\nC:\\music\\a.mp3\r\n"
+                              "C:\\music\\no info.mp3\r\n#EXTINF:-1,Stream\r\nhttp://radio/x\r\n";
+
+const LPARAM k_unknownRequests[] = {1, 334, 336, 9999};
+
+class HostPlayerTest : public ::testing::Test {
+protected:
+    HWND window = NULL;
+    std::string folder;       // the host's working folder
+    std::string startFolder;  // the test program's
+    std::string besideUs = besideExecutable("winamp.m3u");
+
+    void SetUp() override { useFolder(scratchFolder()); }
+
+    void TearDown() override
+    {
+        leave();
+        g_faults = HostFaults();
+        g_exportCopyFolder = NULL;
+        letGoOfHeldFiles();
+        removeTree(folder);
+        DeleteFileA(besideUs.c_str());
+    }
+
+    static std::string scratchFolder()
+    {
+        return tempPath(std::string("player_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+
+    // The host with its working folder at path.
+    void useFolder(const std::string &path)
+    {
+        folder = path;
+        removeTree(folder);
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL)) << folder;
+        char current[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, current);
+        startFolder = current;
+        ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+        INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        window = createHostWindow(GetModuleHandleA(NULL));
+        ASSERT_NE(window, nullptr);
+        choosePlayer(k_unicodePlayer, &g_playlist);
+    }
+
+    void leave()
+    {
+        if (window)
+            DestroyWindow(window);
+        window = NULL;
+        playlistFree(&g_playlist);
+        SetCurrentDirectoryA(startFolder.c_str());
+    }
+
+    std::string at(const std::string &name) { return folder + "\\" + name; }
+
+    LRESULT request(LPARAM which, WPARAM wParam = 0) { return SendMessageA(window, WM_WA_IPC, wParam, which); }
+
+    // Through the enqueue request, as a plug-in reloads.
+    void enqueue(const std::string &name, const std::string &bytes)
+    {
+        ASSERT_TRUE(writeFileBytes(at(name), bytes));
+        std::string path = at(name);
+        COPYDATASTRUCT data = {IPC_PLAYFILE, (DWORD)path.size() + 1, (void *)path.c_str()};
+        ASSERT_TRUE(SendMessageA(window, WM_COPYDATA, 0, (LPARAM)&data));
+    }
+
+    std::wstring cell(int row, int column)
+    {
+        wchar_t text[300] = L"";
+        LVITEMW item;
+        memset(&item, 0, sizeof item);
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = 300;
+        SendMessageW(GetDlgItem(window, 100), LVM_GETITEMTEXTW, row, (LPARAM)&item);
+        return text;
+    }
+
+    // An export as it would be without a fault.
+    std::string normalExport(const char *name)
+    {
+        ExportFault fault = g_faults.exportFault;
+        g_faults.exportFault = k_exportNormal;
+        request(IPC_WRITEPLAYLIST);
+        g_faults.exportFault = fault;
+        std::string bytes = readFileBytes(at(std::string("Playlists\\") + name));
+        DeleteFileA(at(std::string("Playlists\\") + name).c_str());
+        return bytes;
+    }
+};
+
+bool exists(const std::string &path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Seconds since the file was last written.
+double ageOf(const std::string &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER written = {{data.ftLastWriteTime.dwLowDateTime, data.ftLastWriteTime.dwHighDateTime}};
+    ULARGE_INTEGER current = {{now.dwLowDateTime, now.dwHighDateTime}};
+    return (double)(LONGLONG)(current.QuadPart - written.QuadPart) / 1e7;
+}
+
+TEST_F(HostPlayerTest, TheMainWindowHasThePlayersClass)
+{
+    // Hosts of tests running beside this one have windows of the class too.
+    bool found = false;
+    for (HWND other = NULL; (other = FindWindowExW(NULL, other, L"Winamp v1.x", NULL)) != NULL;)
+        found |= other == window;
+    EXPECT_TRUE(found);
+    char name[32] = "";
+    GetClassNameA(window, name, sizeof name);
+    EXPECT_STREQ(name, "Winamp v1.x");
+}
+
+TEST_F(HostPlayerTest, EachGenerationAnswersAndExportsWhereItSays)
+{
+    enum Where { k_besideExecutable, k_settings, k_playlists };
+    const struct {
+        const char *name;
+        PlayerGeneration generation;
+        LRESULT version;
+        bool knowsSettings, knowsPlaylists;
+        Where exportsTo;
+        bool writesM3u8;
+    } cases[] = {
+        {"classic", k_classicPlayer, 0x2081, false, false, k_besideExecutable, false},
+        {"settings-folder", k_settingsFolderPlayer, 0x2095, true, false, k_settings, false},
+        {"playlist-folder", k_playlistFolderPlayer, 0x5011, true, true, k_playlists, false},
+        {"unicode", k_unicodePlayer, 0x5666, true, true, k_playlists, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerGeneration named;
+        ASSERT_TRUE(playerGenerationNamed(c.name, &named));
+        EXPECT_EQ(named, c.generation);
+        choosePlayer(c.generation, &g_playlist);
+        playlistClear(&g_playlist);
+        enqueue("in.m3u", k_threeEntries);
+
+        EXPECT_EQ(request(IPC_GETVERSION), c.version);
+        for (LPARAM unknown : k_unknownRequests)
+            EXPECT_EQ(request(unknown), 1) << unknown;
+        LRESULT settings = request(IPC_GETINIDIRECTORY);
+        if (c.knowsSettings) {
+            EXPECT_EQ(std::string((const char *)settings), at("Settings"));
+        } else {
+            EXPECT_EQ(settings, 1);
+        }
+        LRESULT playlists = request(IPC_GETM3UDIRECTORY);
+        if (c.knowsPlaylists) {
+            EXPECT_EQ(std::string((const char *)playlists), at("Playlists"));
+        } else {
+            EXPECT_EQ(playlists, 1);
+        }
+
+        request(IPC_WRITEPLAYLIST);
+        const std::string places[] = {besideUs.substr(0, besideUs.size() - 11), at("Settings"), at("Playlists")};
+        for (int where = 0; where < 3; where++) {
+            SCOPED_TRACE(places[where]);
+            std::string m3u = places[where] + "\\winamp.m3u", m3u8 = m3u + "8";
+            if (where == c.exportsTo) {
+                EXPECT_EQ(readFileBytes(m3u), k_threeEntries);
+                EXPECT_EQ(exists(m3u8), c.writesM3u8);
+                if (c.writesM3u8) {
+                    EXPECT_EQ(readFileBytes(m3u8), k_threeEntries);
+                }
+            } else {
+                EXPECT_FALSE(exists(m3u));
+                EXPECT_FALSE(exists(m3u8));
+            }
+            DeleteFileA(m3u.c_str());
+            DeleteFileA(m3u8.c_str());
+        }
+    }
+}
+
+TEST_F(HostPlayerTest, AFolderAnswerPointsIntoTheHostsOwnMemoryAndIsReused)
+{
+    LRESULT settings = request(IPC_GETINIDIRECTORY);
+    std::string settingsText = (const char *)settings;
+    LRESULT playlists = request(IPC_GETM3UDIRECTORY);
+    ASSERT_GE(settings, 0x10000);
+    MEMORY_BASIC_INFORMATION memory;
+    ASSERT_NE(VirtualQuery((void *)playlists, &memory, sizeof memory), 0u);
+    EXPECT_EQ(memory.AllocationBase, (void *)GetModuleHandleA(NULL)); // the module's own data
+    EXPECT_EQ(playlists, settings);
+    EXPECT_EQ(std::string((const char *)settings), at("Playlists"));
+    EXPECT_EQ(settingsText, at("Settings"));
+    // Asked for, the folders are there.
+    EXPECT_TRUE(exists(at("Settings")));
+    EXPECT_TRUE(exists(at("Playlists")));
+}
+
+TEST_F(HostPlayerTest, TheUnicodePlayerExportsAnsiAndUtf8)
+{
+    ASSERT_EQ(GetACP(), 1252u) << "the expected ANSI bytes are those of code page 1252";
+    enqueue("in.m3u8", k_unicodeTitles);
+    request(IPC_WRITEPLAYLIST);
+    EXPECT_EQ(readFileBytes(at("Playlists\\winamp.m3u8")), k_unicodeTitles);
+    EXPECT_EQ(readFileBytes(at("Playlists\\winamp.m3u")), k_unicodeTitlesInAnsi);
+}
+
+TEST_F(HostPlayerTest, EachGenerationReadsAPlaylistFileByItsExtension)
+{
+    ASSERT_EQ(GetACP(), 1252u) << "the ANSI bytes here are those of code page 1252";
+    const struct {
+        const char *name;
+        PlayerGeneration generation;
+        const char *file;
+        const char *bytes;
+        const char *title; // as the playlist then holds it
+    } cases[] = {
+        {"unicode reads .m3u8 as UTF-8", k_unicodePlayer, "a.m3u8", "#EXTINF:1,Caf\xC3\xA9\r\na\r\n", "Caf\xC3\xA9"},
+        {"whatever the case of its extension", k_unicodePlayer, "a.M3U8", "#EXTINF:1,\xCE\xB1\r\na\r\n",
+         "\xCE\xB1"},
+        {"unicode reads .m3u as ANSI", k_unicodePlayer, "a.m3u", "#EXTINF:1,Caf\xE9\r\na\r\n", "Caf\xC3\xA9"},
+        {"and any other file as ANSI", k_unicodePlayer, "a.txt", "#EXTINF:1,\x80\r\na\r\n", "\xE2\x82\xAC"},
+        {"an older player keeps the bytes", k_playlistFolderPlayer, "a.m3u8", "#EXTINF:1,Caf\xC3\xA9\r\na\r\n",
+         "Caf\xC3\xA9"},
+        {"of any file", k_classicPlayer, "a.m3u", "#EXTINF:1,Caf\xE9\r\na\r\n", "Caf\xE9"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        choosePlayer(c.generation, &g_playlist);
+        playlistClear(&g_playlist);
+        enqueue(c.file, c.bytes);
+        ASSERT_EQ(g_playlist.count, 1u);
+        EXPECT_STREQ(g_playlist.entries[0].title, c.title);
+    }
+}
+
+TEST_F(HostPlayerTest, TheWindowShowsUnicodeTitlesAndMarksTheCurrentEntry)
+{
+    enqueue("in.m3u8", k_unicodeTitles);
+    request(IPC_SETPLAYLISTPOS, 1);
+    EXPECT_EQ(cell(0, 0), L"1");
+    EXPECT_EQ(cell(1, 0), L"> 2");
+    EXPECT_EQ(cell(0, 1), L"Caf\u00E9");
+    EXPECT_EQ(cell(1, 1), L"\u041F\u0440\u0438\u0432\u0435\u0442");
+    EXPECT_EQ(cell(3, 1), L"\u65E5\u672C\u8A9E");
+    EXPECT_EQ(cell(4, 1), L"Song \U0001F3B5");
+}
+
+TEST_F(HostPlayerTest, TheCurrentEntryThroughTheRequests)
+{
+    EXPECT_EQ(request(IPC_GETLISTPOS), 0);
+    EXPECT_EQ(request(IPC_WRITEPLAYLIST), 0);
+    enqueue("in.m3u", k_threeEntries);
+    const struct {
+        const char *step;
+        LPARAM request;
+        WPARAM index;
+        LRESULT current; // the index 125 and 120 answer afterwards
+    } steps[] = {
+        {"set 2", IPC_SETPLAYLISTPOS, 2, 2},
+        {"set past the end changes nothing", IPC_SETPLAYLISTPOS, 3, 2},
+        {"set 1", IPC_SETPLAYLISTPOS, 1, 1},
+        {"the length request changes nothing", IPC_GETLISTLENGTH, 0, 1},
+        {"clear", IPC_DELETE, 0, 0},
+        {"set in an empty playlist changes nothing", IPC_SETPLAYLISTPOS, 0, 0},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.step);
+        request(s.request, s.index);
+        EXPECT_EQ(request(IPC_GETLISTPOS), s.current);
+        EXPECT_EQ(request(IPC_WRITEPLAYLIST), s.current);
+    }
+    enqueue("in.m3u", k_threeEntries);
+    request(IPC_SETPLAYLISTPOS, 2);
+    enqueue("in.m3u", k_threeEntries);
+    EXPECT_EQ(request(IPC_GETLISTPOS), 2) << "an enqueue keeps the current entry";
+    EXPECT_EQ(g_playlist.count, 6u);
+}
+
+TEST_F(HostPlayerTest, FaultsApplyToBothFilesOfTheUnicodeExport)
+{
+    enqueue("in.m3u", k_threeEntries);
+    const std::string m3u = at("Playlists\\winamp.m3u"), m3u8 = m3u + "8";
+    const std::string withoutLastLineEnd = std::string(k_threeEntries, sizeof k_threeEntries - 3);
+    const struct {
+        const char *name;
+        const char *bytes; // of both files; NULL: no file
+        DWORD attribute;   // that both have
+    } cases[] = {
+        {"no-file", NULL, 0},
+        {"folder", NULL, FILE_ATTRIBUTE_DIRECTORY},
+        {"read-only", k_threeEntries, FILE_ATTRIBUTE_READONLY},
+        {"no-last-line-end", withoutLastLineEnd.c_str(), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(exportFaultNamed(c.name, &g_faults.exportFault));
+        request(IPC_WRITEPLAYLIST);
+        for (const std::string &path : {m3u, m3u8}) {
+            DWORD attributes = GetFileAttributesA(path.c_str());
+            if (c.attribute) {
+                EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & c.attribute)) << path;
+            } else if (!c.bytes) {
+                EXPECT_EQ(attributes, INVALID_FILE_ATTRIBUTES) << path;
+            }
+            if (c.bytes) {
+                EXPECT_EQ(readFileBytes(path), c.bytes) << path;
+            }
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            RemoveDirectoryA(path.c_str());
+            DeleteFileA(path.c_str());
+        }
+    }
+}
+
+TEST_F(HostPlayerTest, StaleFaultsLeaveFilesAnHourOld)
+{
+    enqueue("in.m3u8", k_unicodeTitles);
+    const std::string m3u = at("Playlists\\winamp.m3u"), m3u8 = m3u + "8";
+    const std::string freshM3u = normalExport("winamp.m3u"), freshM3u8 = normalExport("winamp.m3u8");
+
+    g_faults.exportFault = k_exportStale;
+    request(IPC_WRITEPLAYLIST);
+    EXPECT_NEAR(ageOf(m3u), 3600, 60);
+    EXPECT_NEAR(ageOf(m3u8), 3600, 60);
+    // The same entries: only the time tells that the export wrote nothing.
+    EXPECT_EQ(readFileBytes(m3u), freshM3u);
+    EXPECT_EQ(readFileBytes(m3u8), freshM3u8);
+
+    g_faults.exportFault = k_exportStaleM3u8;
+    request(IPC_WRITEPLAYLIST);
+    EXPECT_NEAR(ageOf(m3u), 0, 60);
+    EXPECT_EQ(readFileBytes(m3u), freshM3u);
+    EXPECT_NEAR(ageOf(m3u8), 3600, 60);
+    std::string stale = readFileBytes(m3u8);
+    std::vector<ExportedEntry> staleEntries = entriesOf(stale), freshEntries = entriesOf(freshM3u8);
+    ASSERT_EQ(staleEntries.size(), freshEntries.size());
+    for (size_t i = 0; i < staleEntries.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(staleEntries[i].text, freshEntries[i].text);
+        EXPECT_NE(staleEntries[i].text.find("stale-"), std::string::npos);
+    }
+}
+
+TEST_F(HostPlayerTest, EveryExportLeavesAByteExactCopy)
+{
+    const std::string copies = folder + "-copies";
+    removeTree(copies);
+    ASSERT_TRUE(CreateDirectoryA(copies.c_str(), NULL));
+    g_exportCopyFolder = copies.c_str();
+    enqueue("in.m3u8", k_unicodeTitles);
+    const struct {
+        ExportFault fault;
+        bool leavesFiles;
+    } exports[] = {{k_exportNormal, true}, {k_exportNoLastLineEnd, true}, {k_exportStale, true},
+                   {k_exportNoFile, false}, {k_exportLocked, true}};
+    for (const auto &e : exports) {
+        SCOPED_TRACE(e.fault);
+        g_faults.exportFault = e.fault;
+        request(IPC_WRITEPLAYLIST);
+        for (const char *name : {"winamp.m3u", "winamp.m3u8"}) {
+            std::string copy = copies + "\\" + name;
+            EXPECT_EQ(exists(copy), e.leavesFiles) << name;
+            if (e.leavesFiles && e.fault != k_exportLocked) {
+                EXPECT_EQ(readFileBytes(copy), readFileBytes(at(std::string("Playlists\\") + name))) << name;
+            }
+        }
+    }
+    letGoOfHeldFiles();
+    EXPECT_EQ(readFileBytes(copies + "\\winamp.m3u8"), k_unicodeTitles);
+    removeTree(copies);
+}
+
+// The working folder on a disk of its own that the export can fill.
+class HostSmallDiskTest : public HostPlayerTest {
+protected:
+    void SetUp() override { useFolder(besideExecutable("small-disk") + "\\" + "cut-short"); }
+};
+
+TEST_F(HostSmallDiskTest, CutShortLeavesEachFileStoppingWhereTheDiskEnds)
+{
+    std::string playlist = "#EXTM3U\r\n";
+    for (int i = 0; i < 600; i++)
+        playlist += "#EXTINF:" + std::to_string(i) + ",Artist " + std::to_string(i) + " - \xD0\x9F\xD1\x80\xD0\xB8\r\n"
+                    "C:\\Music\\Album\\" + std::to_string(i) + ".mp3\r\n";
+    enqueue("in.m3u8", playlist);
+    const std::string whole[] = {normalExport("winamp.m3u"), normalExport("winamp.m3u8")};
+    ASSERT_GT(whole[0].size(), 20000u);
+    g_faults.exportFault = k_exportCutShort;
+    request(IPC_WRITEPLAYLIST);
+    const char *names[] = {"winamp.m3u", "winamp.m3u8"};
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(names[i]);
+        std::string left = readFileBytes(at(std::string("Playlists\\") + names[i]));
+        EXPECT_GT(left.size(), 0u);
+        EXPECT_LT(left.size(), whole[i].size());
+        EXPECT_EQ(left, whole[i].substr(0, left.size()));
+    }
+    EXPECT_TRUE(exists(at("Playlists\\winamp.m3u.fill")));
+}
+
+} // namespace
