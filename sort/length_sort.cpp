@@ -17,8 +17,8 @@ int32_t compareByLength(const PlaylistItem *a, const PlaylistItem *b)
     return (a->length > b->length) - (a->length < b->length);
 }
 
-// Records are 528 bytes: the sort links them by index and moves each record
-// at most once, at the end, instead of swapping records at every step.
+// Records are 528 bytes: the sort links them by index and never moves one;
+// the order it finds goes out as keys.
 static const uint32_t k_endOfList = 0xFFFFFFFFu;
 
 // Merges two sorted lists; on ties the earlier list goes first, which keeps
