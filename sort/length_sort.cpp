@@ -70,7 +70,6 @@ static uint32_t sortList(PlaylistItem *items, uint32_t count)
 // Small playlists are sorted by comparisons, so that the bar gets the ticks
 // of compareByLength one for one; larger ones by their keys alone, where a
 // comparison sort would cost many times more than reading the file.
-static const uint32_t k_comparisonSortItems = 170;
 
 static uint64_t keyOf(int32_t length, uint32_t index)
 {
@@ -118,7 +117,7 @@ static void sortKeys(uint64_t *keys, uint64_t *spare, uint32_t count)
 
 void orderByLength(PlaylistItem *items, uint32_t count, uint64_t *keys, uint64_t *spare)
 {
-    if (count <= k_comparisonSortItems) {
+    if (count <= k_stepByStepItems) {
         uint32_t at = count < 2 ? 0 : sortList(items, count);
         for (uint32_t i = 0; i < count; ++i) {
             keys[i] = keyOf(items[at].length, at);

@@ -6,7 +6,6 @@
 // once per item; larger ones move it about 512 times over the whole run, and
 // not more often than the eye can follow, but always to the exact position
 // at the end of a phase.
-static const uint32_t k_stepByStepItems = 170;
 static const uint32_t k_minUpdateMs = 20;
 
 static const ProgressSink *g_sink;

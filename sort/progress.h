@@ -11,6 +11,10 @@ enum BarUpdate {
     k_barPosition, // set the position to value
 };
 
+// Up to this many items the bar steps once per item, and once per sort tick:
+// every message a run sends is then known in advance.
+const uint32_t k_stepByStepItems = 170;
+
 struct ProgressSink {
     void (*update)(BarUpdate update, uint32_t value);
     uint32_t (*nowMs)(); // a millisecond clock that may wrap
