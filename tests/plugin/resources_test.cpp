@@ -9,6 +9,7 @@
 
 #include "dialog_layout.h"
 #include "resource.h"
+#include "version.h"
 
 namespace {
 
@@ -47,9 +48,10 @@ TEST_F(PluginTest, VersionRecord)
     VS_FIXEDFILEINFO *fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueA(data.data(), "\\", reinterpret_cast<void **>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(2, 0));
+    // The version's one place gives the numbers and the texts alike.
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(ZEMRO_VERSION_MINOR, ZEMRO_VERSION_MAJOR));
     EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(2, 0));
+    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(ZEMRO_VERSION_MINOR, ZEMRO_VERSION_MAJOR));
     EXPECT_EQ(fixed->dwFileType, DWORD(VFT_DLL));
 
     WORD *translation = nullptr;
@@ -63,8 +65,8 @@ TEST_F(PluginTest, VersionRecord)
         const char *value; // nullptr: any text but none
     } strings[] = {
         {"FileDescription", nullptr},
-        {"FileVersion", "0.2"},
-        {"ProductVersion", "0.2"},
+        {"FileVersion", ZEMRO_VERSION_TEXT},
+        {"ProductVersion", ZEMRO_VERSION_TEXT},
         {"ProductName", nullptr},
         {"OriginalFilename", "gen_zemro.dll"},
     };
