@@ -94,5 +94,5 @@ LRESULT exportPlaylist(const HostPlaylist *list)
     }
     for (int i = 0; i < count; i++)
         free(files[i].bytes);
-    return (LRESULT)list->current;
+    return g_faults.overridesCurrent ? g_faults.currentAnswer : (LRESULT)list->current;
 }

@@ -26,6 +26,8 @@ enum ExportFault {
 struct HostFaults {
     int overridesListLength;  // answer the list length request with listLengthAnswer
     LRESULT listLengthAnswer;
+    int overridesCurrent;     // answer the export request with currentAnswer
+    LRESULT currentAnswer;
     ExportFault exportFault;
 };
 

@@ -3,7 +3,8 @@
 //
 //   zemro_host [options] [playlist.m3u]
 //
-// Without a playlist it loads sample.m3u from its own folder, if there.
+// Without a playlist it loads sample.m3u from its own folder, if there; the
+// unicode player loads sample.m3u8 (UTF-8) instead when that is there.
 //   --player GEN     the player generation it stands in for (default unicode):
 //                    classic          before 2.90: answers 1 to every request
 //                                     it does not know, 335 and 337 too;
@@ -48,6 +49,11 @@
 //   --report-count N answer the list length request with N, whatever the
 //                    playlist holds; -2147483648 to 4294967295, a negative N
 //                    as the 32-bit pattern it stands for
+//   --report-current N  answer the export request with N instead of the
+//                    current entry's index; the same range as --report-count
+//   --print-positions  print "set position: <index>" (wParam as a signed
+//                    number) for each set-position request (121), as it
+//                    arrives, whether or not it names an entry
 //   --export-copy FOLDER  after each export, put a byte-exact copy of each
 //                    file it left (winamp.m3u, winamp.m3u8) into FOLDER, and
 //                    remove the copy of a file it left none of
@@ -147,14 +153,15 @@ static bool parseCount(const char *text, int *value)
     return true;
 }
 
-static bool parseListLengthAnswer(const char *text)
+// An answer of the fault options: any 32-bit value, signed or not.
+static bool parseAnswer(const char *text, int *overrides, LRESULT *answer)
 {
     char *end;
     long long n = strtoll(text, &end, 10);
     if (end == text || *end != '\0' || n < INT32_MIN || n > (long long)UINT32_MAX)
         return false;
-    g_faults.overridesListLength = 1;
-    g_faults.listLengthAnswer = (LRESULT)(DWORD)n;
+    *overrides = 1;
+    *answer = (LRESULT)(DWORD)n;
     return true;
 }
 
@@ -189,7 +196,11 @@ static bool parseOptions(int argc, char **argv, Options *options)
             options->dump = value;
         else if (strcmp(arg, "--dump-before") == 0 && value)
             options->dumpBefore = value;
-        else if (strcmp(arg, "--report-count") == 0 && value && parseListLengthAnswer(value))
+        else if (strcmp(arg, "--report-count") == 0 && value &&
+                 parseAnswer(value, &g_faults.overridesListLength, &g_faults.listLengthAnswer))
+            ;
+        else if (strcmp(arg, "--report-current") == 0 && value &&
+                 parseAnswer(value, &g_faults.overridesCurrent, &g_faults.currentAnswer))
             ;
         else if (strcmp(arg, "--export-fault") == 0 && value && exportFaultNamed(value, &g_faults.exportFault))
             ;
@@ -201,6 +212,8 @@ static bool parseOptions(int argc, char **argv, Options *options)
                 options->printOnly = 1;
             else if (strcmp(arg, "--auto-sort") == 0)
                 options->autoSort = 1;
+            else if (strcmp(arg, "--print-positions") == 0)
+                g_printPositions = 1;
             else if (strcmp(arg, "--long-entries") == 0)
                 g_playlist.longEntries = 1;
             else if (arg[0] != '-' && !options->playlist)
@@ -239,10 +252,17 @@ static bool loadStartPlaylist(const char *named)
         fprintf(stderr, "zemro_host: cannot read playlist %s\n", named);
         return false;
     }
-    // The bundled sample is optional: without it the host starts empty.
+    // The bundled sample is optional: without it the host starts empty. The
+    // Unicode player has one of its own, in UTF-8.
     char folder[MAX_PATH], path[MAX_PATH];
-    if (executableFolder(folder) && pathInFolder(path, folder, "sample.m3u"))
+    if (!executableFolder(folder))
+        return true;
+    if (g_player.generation == k_unicodePlayer && pathInFolder(path, folder, "sample.m3u8") &&
+        GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
         loadPlaylistFile(&g_playlist, path); /* answer not used */
+    } else if (pathInFolder(path, folder, "sample.m3u")) {
+        loadPlaylistFile(&g_playlist, path); /* answer not used */
+    }
     return true;
 }
 

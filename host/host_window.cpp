@@ -15,6 +15,7 @@
 #include "text_coding.h"
 
 HostPlaylist g_playlist;
+int g_printPositions;
 
 static const int k_listId = 100;
 
@@ -110,6 +111,10 @@ static LRESULT answerRequest(HWND window, WPARAM wParam, LPARAM request)
     case IPC_WRITEPLAYLIST:
         return exportPlaylist(&g_playlist);
     case IPC_SETPLAYLISTPOS:
+        if (g_printPositions) {
+            printf("set position: %ld\n", (long)(LONG)wParam);
+            fflush(stdout);
+        }
         // Only the mark moves: playback is not the host's business.
         if (wParam < g_playlist.count) {
             g_playlist.current = (uint32_t)wParam;

@@ -8,6 +8,10 @@
 
 extern HostPlaylist g_playlist;
 
+// Print each set-position request (121) as it arrives, so that a log
+// shows the requests that change nothing too.
+extern int g_printPositions;
+
 // The player's main window class: an installer takes a window of this
 // class for a running player.
 static const wchar_t k_playerWindowClass[] = L"Winamp v1.x";

@@ -6,7 +6,8 @@ BUILD=${ZEMRO_BUILD:-$ROOT/build}
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 PACKAGES="g++-mingw-w64-i686-posix cmake make wine wine32:i386 xvfb xauth
-googletest fonts-wine g++ clang libclang-rt-14-dev imagemagick nsis zip unzip"
+googletest fonts-wine fonts-dejavu-core fonts-vlgothic g++ clang libclang-rt-14-dev imagemagick nsis
+zip unzip"
 
 install_missing() {
     local missing=() p
@@ -58,6 +59,17 @@ start_wine() {
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
         mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
         ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+    fi
+    # Wine's dialog fonts hold Latin and Cyrillic letters only: linked to
+    # DejaVu (Greek) and VL Gothic (Japanese), the Unicode player's list
+    # shows those scripts too instead of boxes.
+    if ! grep -q 'VL PGothic' "$WINEPREFIX/system.reg" 2>/dev/null; then
+        local face
+        for face in 'MS Sans Serif' 'Microsoft Sans Serif' 'Tahoma'; do
+            wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+                /t REG_MULTI_SZ /d 'DejaVuSans.ttf,DejaVu Sans\0VL-PGothic-Regular.ttf,VL PGothic' /f \
+                </dev/null >/dev/null 2>&1
+        done
     fi
 }
 

@@ -1,8 +1,10 @@
-// Faults injected into the real run: the host's export goes wrong, its count
+// Faults injected into the real run: the host's export goes wrong (no file,
+// one in the way or locked, an earlier export's, one cut short), its count
 // disagrees with the file, its disk fills up, its folder is too deep, its
 // entries are longer than the plug-in can hold. Each run must either stop
 // with its message and leave the host's playlist exactly as it was, or sort
-// it without damaging an entry.
+// it without damaging an entry. The runs stand in for the Unicode player
+// unless a case is about where another generation keeps its file.
 #include "host_run.h"
 
 #include "test_files.h"
@@ -45,14 +47,62 @@ TEST_F(FaultInjection, ExportThatLeavesNoReadableOrWritableFile)
         {"held open sharing nothing", "locked", "Could not open playlist file for reading", nullptr},
         {"held open sharing reading only", "no-write-sharing", "Could not open playlist file for writing", nullptr},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        HostRun run = sort(crlf(k_playlist), std::string("--export-fault ") + c.fault);
-        expectKept(run, c.message);
-        // The host exports in the form of its dumps, so the file must still
-        // be the one it wrote.
-        EXPECT_EQ(leftBehind(hostFolder + "\\winamp.m3u"), c.left ? c.left : run.before);
+    // Beside the executable, and both files of the Unicode player: one of
+    // them in the way is the run's failure, never a reason to take the other.
+    for (PlayerGeneration player : {k_classic, k_unicode}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(playerOption(player)) + ": " + c.name);
+            HostRun run = sort(crlf(k_playlist), std::string("--export-fault ") + c.fault, player);
+            expectKept(run, c.message);
+            // The host exports in the form of its dumps, so each file must
+            // still be the one it wrote.
+            std::vector<std::string> names = {"\\winamp.m3u"};
+            if (player == k_unicode)
+                names.push_back("\\winamp.m3u8");
+            for (const std::string &name : names)
+                EXPECT_EQ(leftBehind(exportFolder(player) + name), c.left ? c.left : run.before) << name;
+        }
     }
+}
+
+TEST_F(FaultInjection, ExportsThatAreNotThisOnesOrCutShort)
+{
+    const struct {
+        const char *name;
+        const char *fault;
+        const char *message;
+        std::vector<PlayerGeneration> players;
+    } cases[] = {
+        {"no new export, an hour old", "stale", "The player did not write its playlist file",
+         {k_classic, k_settingsFolder, k_playlistFolder, k_unicode}},
+        {"no line end after the last line", "no-last-line-end", "Playlist file is incomplete", {k_classic, k_unicode}},
+    };
+    for (const auto &c : cases) {
+        for (PlayerGeneration player : c.players) {
+            SCOPED_TRACE(std::string(playerOption(player)) + ": " + c.name);
+            HostRun run = sort(crlf(k_playlist), std::string("--export-fault ") + c.fault, player);
+            expectKept(run, c.message);
+        }
+    }
+}
+
+// A Unicode player whose winamp.m3u8 was left by an earlier export: the
+// fresh winamp.m3u is sorted, and so the text it could not hold comes back
+// as it holds it, '?' for each such character.
+TEST_F(FaultInjection, AStaleM3u8LeavesTheAnsiFileToSort)
+{
+    ASSERT_EQ(GetACP(), 1252u) << "the ANSI text below is that of code page 1252";
+    const std::string playlist = "#EXTM3U\n#EXTINF:305,Café Привет\nC:\\Музыка\\1.mp3\n#EXTINF:90,Short\n2.mp3\n"
+                                 "C:\\Ελληνικά.mp3\n#EXTINF:-1,日本 radio\nhttp://radio/x\n";
+    const std::string ansiView = "#EXTM3U\n#EXTINF:305,Café ??????\nC:\\??????\\1.mp3\n#EXTINF:90,Short\n2.mp3\n"
+                                 "C:\\????????.mp3\n#EXTINF:-1,?? radio\nhttp://radio/x\n";
+    HostRun run = sort(crlf(playlist), "--export-fault stale-m3u8");
+    EXPECT_EQ(run.status, 0u) << run.output;
+    EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
+    EXPECT_EQ(run.before, crlf(playlist));
+    EXPECT_EQ(firstDifference(crlf(sortedByLength(ansiView)), run.after), "");
+    // The old winamp.m3u8 is not this run's business.
+    EXPECT_NE(readFileBytes(exportFolder(k_unicode) + "\\winamp.m3u8").find("stale-"), std::string::npos);
 }
 
 // Whether this system refuses to open a read-only file for writing: Wine
@@ -205,45 +255,89 @@ std::string smallDisk()
     return besideExecutable("small-disk");
 }
 
-TEST_F(FaultInjection, WriteThatFailsMidwayOnAFullDisk)
+// Both of a full disk's faults, on the classic player and on both files of
+// the Unicode one. Only one test fills the disk, so that no other run meets
+// it full.
+TEST_F(FaultInjection, AFullDiskLeavesThePlayersFileAsItWasWritten)
 {
     placeHost(smallDisk() + "\\host-" + std::to_string(GetCurrentProcessId()));
-    // The export leaves LF line ends and then fills the disk; the rewrite
-    // with CR LF needs one byte more per line, 5,001 more in all: more than
-    // the last page the file held can take.
+    const std::string copies = work + "\\export copy";
+    ASSERT_TRUE(CreateDirectoryA(copies.c_str(), NULL));
+    // disk-full: the export leaves LF line ends and then fills the disk; the
+    // rewrite with CR LF needs one byte more per line, 5,001 more in all:
+    // more than the last page the file held can take. cut-short: the disk
+    // fills halfway through the export, so that half the entries are gone
+    // whether the cut falls inside a line or between two: the count is
+    // never reached.
     std::string playlist = "#EXTM3U\n";
     for (int i = 0; i < 2500; i++)
         playlist += "#EXTINF:" + std::to_string(2500 - i) + ",Title " + std::to_string(i) + "\nC:\\Music\\" +
                     std::to_string(i) + ".mp3\n";
-    HostRun run = sort(playlist, "--export-fault disk-full");
-    ASSERT_NE(run.output.find("plug-in 1:"), std::string::npos) << "is " << smallDisk() << " mounted? " << run.output;
-    expectKept(run, "Could not write playlist file");
-    EXPECT_EQ(entriesOf(run.before).size(), 2500u);
+    const struct {
+        const char *fault;
+        const char *message;
+    } faults[] = {
+        {"disk-full", "Could not write playlist file"},
+        {"cut-short", "Reached end of file before all items read"},
+    };
+    for (const auto &f : faults) {
+        for (PlayerGeneration player : {k_classic, k_unicode}) {
+            SCOPED_TRACE(std::string(playerOption(player)) + ": " + f.fault);
+            HostRun run = sort(playlist, std::string("--export-fault ") + f.fault + " --export-copy \"" + copies + "\"",
+                               player);
+            ASSERT_NE(run.output.find("plug-in 1:"), std::string::npos)
+                << "is " << smallDisk() << " mounted? " << run.output;
+            expectKept(run, f.message);
+            EXPECT_EQ(entriesOf(run.before).size(), 2500u);
+            std::vector<std::string> names = {"winamp.m3u"};
+            if (player == k_unicode)
+                names.push_back("winamp.m3u8");
+            for (const std::string &name : names) {
+                SCOPED_TRACE(name);
+                const std::string copy = readFileBytes(copies + "\\" + name);
+                ASSERT_NE(copy, "(missing)");
+                EXPECT_TRUE(readFileBytes(exportFolder(player) + "\\" + name) == copy) << "changed by the run";
+                const std::string whole = run.before;
+                if (f.fault == std::string("cut-short")) {
+                    EXPECT_LT(copy.size(), whole.size() * 3 / 4) << "the export was not cut short";
+                    EXPECT_GT(copy.size(), 0u);
+                    EXPECT_EQ(whole.compare(0, copy.size(), copy), 0) << "not the start of the export";
+                } else {
+                    EXPECT_EQ(copy.size() + 5001, whole.size()) << "not the export with LF alone";
+                }
+            }
+            EXPECT_EQ(leftBehind(exportFolder(player) + "\\zemro.tmp"), "nothing");
+        }
+    }
 }
 
 // A folder name beside which the host's full name still fits the 260
 // characters of a path, but "\winamp.m3u8", the longer of the two names the
-// folder may hold, does not.
+// folder may hold, does not: the classic player's folder, and the one the
+// Unicode player names, its Playlists folder ten characters longer.
 TEST_F(FaultInjection, HostFolderTooLongForThePath)
 {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     const struct {
+        PlayerGeneration player;
         size_t folderChars;
         const char *message;
     } cases[] = {
-        {247, nullptr}, // its winamp.m3u8's name is 259 characters: it just fits
-        {248, "Playlist file path is too long"},
-        {253, "Playlist file path is too long"},
+        {k_classic, 247, nullptr}, // its winamp.m3u8's name is 259 characters: it just fits
+        {k_classic, 248, "Playlist file path is too long"},
+        {k_classic, 253, "Playlist file path is too long"},
+        {k_unicode, 237, nullptr},
+        {k_unicode, 238, "Playlist file path is too long"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.folderChars);
+        SCOPED_TRACE(std::string(playerOption(c.player)) + ", " + std::to_string(c.folderChars));
         std::string folder = std::string(temp) + "zemro_e2e_deep_" + std::to_string(GetCurrentProcessId()) + "_";
         folder += std::string(c.folderChars - folder.size(), 'd');
         // "h.exe": the module's own name must fit, or the host could not
         // even tell its folder.
         placeHost(folder, "h.exe", false);
-        HostRun run = sort(crlf(k_playlist));
+        HostRun run = sort(crlf(k_playlist), "", c.player);
         if (c.message)
             expectKept(run, c.message);
         else

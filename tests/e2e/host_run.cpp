@@ -43,18 +43,85 @@ std::string firstDifference(const std::string &expected, const std::string &actu
            "\", found \"" + shown(actual.substr(0, actual.find('\n') + 1)) + "\"";
 }
 
-std::vector<std::string> messageBoxesOf(const std::string &output)
+static const struct {
+    const char *option;
+    const char *label;
+    const char *subfolder;
+    const char *sortedFile;
+} k_players[] = {
+    {"classic", "Classic", "", "winamp.m3u"},
+    {"settings-folder", "SettingsFolder", "\\Settings", "winamp.m3u"},
+    {"playlist-folder", "PlaylistFolder", "\\Playlists", "winamp.m3u"},
+    {"unicode", "Unicode", "\\Playlists", "winamp.m3u8"},
+};
+
+const char *playerOption(PlayerGeneration player)
 {
-    static const char k_prefix[] = "message box: ";
-    std::vector<std::string> boxes;
-    for (size_t at = output.find(k_prefix); at != std::string::npos; at = output.find(k_prefix, at + 1)) {
+    return k_players[player].option;
+}
+
+const char *playerLabel(PlayerGeneration player)
+{
+    return k_players[player].label;
+}
+
+const char *exportSubfolder(PlayerGeneration player)
+{
+    return k_players[player].subfolder;
+}
+
+const char *sortedFileName(PlayerGeneration player)
+{
+    return k_players[player].sortedFile;
+}
+
+std::vector<std::string> printedLines(const std::string &output, const std::string &prefix)
+{
+    std::vector<std::string> lines;
+    for (size_t at = output.find(prefix); at != std::string::npos; at = output.find(prefix, at + 1)) {
         if (at > 0 && output[at - 1] != '\n')
             continue;
-        size_t start = at + sizeof k_prefix - 1;
+        size_t start = at + prefix.size();
         size_t end = output.find_first_of("\r\n", start);
-        boxes.push_back(output.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        lines.push_back(output.substr(start, end == std::string::npos ? std::string::npos : end - start));
     }
-    return boxes;
+    return lines;
+}
+
+std::vector<std::string> messageBoxesOf(const std::string &output)
+{
+    return printedLines(output, "message box: ");
+}
+
+int printedCurrent(const std::string &output)
+{
+    std::vector<std::string> current = printedLines(output, "current: ");
+    return current.empty() ? 0 : atoi(current.back().c_str());
+}
+
+std::string titlesCut(const std::string &exported, bool utf8)
+{
+    static const size_t k_titleBytes = 255;
+    std::string out;
+    size_t start = 0;
+    while (start < exported.size()) {
+        size_t end = exported.find('\n', start);
+        end = end == std::string::npos ? exported.size() : end + 1;
+        std::string line = exported.substr(start, end - start);
+        start = end;
+        size_t comma = line.compare(0, 8, "#EXTINF:") == 0 ? line.find(',') : std::string::npos;
+        size_t titleEnd = line.size();
+        if (titleEnd > 0 && line[titleEnd - 1] == '\n')
+            titleEnd -= titleEnd > 1 && line[titleEnd - 2] == '\r' ? 2 : 1;
+        if (comma != std::string::npos && titleEnd - comma - 1 > k_titleBytes) {
+            size_t keep = comma + 1 + k_titleBytes;
+            while (utf8 && keep > comma + 1 && ((unsigned char)line[keep] & 0xC0) == 0x80)
+                keep--;
+            line.erase(keep, titleEnd - keep);
+        }
+        out += line;
+    }
+    return out;
 }
 
 void HostRunTest::SetUp()
@@ -89,30 +156,32 @@ void HostRunTest::placeHost(const std::string &folder, const std::string &exeNam
     pluginOption = pluginInside ? "" : "--plugin \"" + plugin + "\" ";
 }
 
-// The player generation every run stands in for. The plug-in looks for the
-// export beside the player's executable, where the classic player writes it.
-static const char k_playerOption[] = "--player classic ";
+std::string HostRunTest::exportFolder(PlayerGeneration player) const
+{
+    return hostFolder + exportSubfolder(player);
+}
 
-HostRun HostRunTest::runHost(const std::string &arguments)
+HostRun HostRunTest::runHost(const std::string &arguments, PlayerGeneration player)
 {
     HostRun result = {(DWORD)-1, "", "", ""};
-    std::string commandLine =
-        "\"" + hostExe + "\" " + k_playerOption + "--timeout-ms 30000 " + pluginOption + arguments;
+    std::string commandLine = "\"" + hostExe + "\" --player " + playerOption(player) + " --timeout-ms 30000 " +
+                              pluginOption + arguments;
     if (!runProgram(commandLine, hostFolder, &result.status, &result.output))
         result.output = "could not start " + hostExe;
     return result;
 }
 
-HostRun HostRunTest::sort(const std::string &playlist, const std::string &options)
+HostRun HostRunTest::sort(const std::string &playlist, const std::string &options, PlayerGeneration player)
 {
     HostRun result = {(DWORD)-1, "", "", ""};
-    const std::string input = work + "\\in.m3u", before = work + "\\before.m3u", after = work + "\\after.m3u";
+    const std::string input = work + (player == k_unicode ? "\\in.m3u8" : "\\in.m3u");
+    const std::string before = work + "\\before.m3u", after = work + "\\after.m3u";
     DeleteFileA(before.c_str());
     DeleteFileA(after.c_str());
     // Whatever an earlier run's export left, even a folder or a read-only
     // file, must not decide this one, wherever the player generation puts it.
     for (const char *folder : {"", "\\Settings", "\\Playlists"}) {
-        for (const char *name : {"\\winamp.m3u", "\\winamp.m3u8", "\\winamp.m3u.fill"}) {
+        for (const char *name : {"\\winamp.m3u", "\\winamp.m3u8", "\\winamp.m3u.fill", "\\zemro.tmp"}) {
             std::string path = hostFolder + folder + name;
             SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
             removeTree(path);
@@ -123,7 +192,8 @@ HostRun HostRunTest::sort(const std::string &playlist, const std::string &option
         return result;
 
     result = runHost("--long-entries --auto-sort --dump-before \"" + before + "\" --dump \"" + after + "\" " + options +
-                     " \"" + input + "\"");
+                         " \"" + input + "\"",
+                     player);
     result.before = readFileBytes(before);
     result.after = readFileBytes(after);
     return result;

@@ -13,6 +13,21 @@
 
 #include "playlist_check.h"
 
+// The player generations the host stands in for, as the player grew them.
+enum PlayerGeneration { k_classic, k_settingsFolder, k_playlistFolder, k_unicode };
+static const PlayerGeneration k_allPlayers[] = {k_classic, k_settingsFolder, k_playlistFolder, k_unicode};
+
+// The host's name of the generation ("settings-folder"), and one fit for a
+// test's name ("SettingsFolder").
+const char *playerOption(PlayerGeneration player);
+const char *playerLabel(PlayerGeneration player);
+
+// The folder the generation exports into, below the host's folder (""
+// beside the executable, \Settings or \Playlists), and the file there that
+// the plug-in must sort: winamp.m3u8 for the Unicode player.
+const char *exportSubfolder(PlayerGeneration player);
+const char *sortedFileName(PlayerGeneration player);
+
 struct HostRun {
     DWORD status;
     std::string output; // standard output and error together
@@ -23,8 +38,18 @@ struct HostRun {
 // Where two exports part, entry by entry, or "" when they are equal.
 std::string firstDifference(const std::string &expected, const std::string &actual);
 
+// The lines of a run's output that start with prefix, without it.
+std::vector<std::string> printedLines(const std::string &output, const std::string &prefix);
+
 // The "message box: <caption>: <text>" lines of a run's output.
 std::vector<std::string> messageBoxesOf(const std::string &output);
+
+// The position (from 1) of the current entry the host printed last, or 0.
+int printedCurrent(const std::string &output);
+
+// What the plug-in keeps of each title of an export: its first 255 bytes;
+// in UTF-8 text, back to the start of a character that the cut would split.
+std::string titlesCut(const std::string &exported, bool utf8);
 
 class HostRunTest : public ::testing::Test {
 protected:
@@ -41,13 +66,18 @@ protected:
     void placeHost(const std::string &folder, const std::string &exeName = "zemro_host.exe",
                    bool pluginInside = true);
 
-    // Runs the host in its folder with these arguments after the player
-    // generation, the timeout and the plug-in option; fills in the status and
-    // the output.
-    HostRun runHost(const std::string &arguments);
+    // Where the player generation's export goes.
+    std::string exportFolder(PlayerGeneration player) const;
 
-    // One press of the sort button on playlist, with the host's extra options.
-    HostRun sort(const std::string &playlist, const std::string &options = "");
+    // Runs the host in its folder as that player generation, with these
+    // arguments after the timeout and the plug-in option; fills in the
+    // status and the output.
+    HostRun runHost(const std::string &arguments, PlayerGeneration player = k_unicode);
+
+    // One press of the sort button on playlist, with the host's extra
+    // options. The playlist is given as the player holds its text: the
+    // Unicode player loads it as UTF-8 (from in.m3u8), the others as ANSI.
+    HostRun sort(const std::string &playlist, const std::string &options = "", PlayerGeneration player = k_unicode);
 
     // The run stopped with this one message and left the playlist as it was.
     void expectKept(const HostRun &run, const std::string &message);

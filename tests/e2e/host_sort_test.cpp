@@ -1,7 +1,8 @@
-// Sorts through the real plug-in in the stand-in host, pressing the sort
-// button once and twice: the host's dump afterwards must hold the entries by
-// length, unknown first, ties in their order, each entry whole, against
-// expectations this file computes for itself.
+// Sorts through the real plug-in in the stand-in host, as each player
+// generation keeps its playlist: the host's dump afterwards must hold the
+// entries by length, unknown first, ties in their order, each entry whole,
+// its text in any script byte for byte, and the current entry where its song
+// went, against expectations this file computes for itself.
 #include "host_run.h"
 
 #include "playlist_check.h"
@@ -26,13 +27,16 @@ std::string generated(int count)
     return text;
 }
 
-class HostSort : public HostRunTest {
+class HostSort : public HostRunTest, public ::testing::WithParamInterface<PlayerGeneration> {
 protected:
     void expectSorted(const std::string &input, int presses)
     {
+        PlayerGeneration player = GetParam();
         size_t count = entriesOf(input).size();
-        ASSERT_TRUE(writeFileBytes(work + "\\in.m3u", crlf(input)));
-        HostRun r = runHost("--auto-sort --presses " + std::to_string(presses) + " --dump out.m3u in.m3u");
+        // The Unicode player loads a .m3u8 file as UTF-8, as it was given.
+        const std::string name = player == k_unicode ? "in.m3u8" : "in.m3u";
+        ASSERT_TRUE(writeFileBytes(work + "\\" + name, crlf(input)));
+        HostRun r = runHost("--auto-sort --presses " + std::to_string(presses) + " --dump out.m3u " + name, player);
         EXPECT_EQ(r.status, 0u) << r.output;
         EXPECT_EQ(r.output.find("message box"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("pressed " + std::to_string(presses) + "\r\n"), std::string::npos) << r.output;
@@ -46,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(HostSort, SortsByLengthUnknownFirstTiesInOrderEntriesKeptWhole)
+TEST_P(HostSort, SortsByLengthUnknownFirstTiesInOrderEntriesKeptWhole)
 {
     const struct {
         const char *name;
@@ -62,6 +66,8 @@ TEST_F(HostSort, SortsByLengthUnknownFirstTiesInOrderEntriesKeptWhole)
         {"unknown only", "#EXTM3U\nz.mp3\n#EXTINF:-1,Y\ny.mp3\nx.mp3\n"},
         {"one entry", "#EXTM3U\n#EXTINF:42,Only\nonly.mp3\n"},
         {"the bundled sample", readFileBytes(besideExecutable("sample.m3u"))},
+        // Its UTF-8 bytes are 8-bit text to the older players.
+        {"the bundled Unicode sample", readFileBytes(besideExecutable("sample.m3u8"))},
         {"several hundred generated", generated(400)},
     };
     for (const auto &c : cases) {
@@ -72,11 +78,117 @@ TEST_F(HostSort, SortsByLengthUnknownFirstTiesInOrderEntriesKeptWhole)
     }
 }
 
-TEST_F(HostSort, AnEmptyPlaylistEnablesTheBarAndChangesNothing)
+TEST_P(HostSort, AnEmptyPlaylistEnablesTheBarAndChangesNothing)
 {
     expectSorted("#EXTM3U\n", 1);
     expectSorted("", 2);
 }
 
+INSTANTIATE_TEST_SUITE_P(Player, HostSort, ::testing::ValuesIn(k_allPlayers),
+                         [](const ::testing::TestParamInfo<PlayerGeneration> &info) {
+                             return std::string(playerLabel(info.param));
+                         });
+
+class UnicodeSort : public HostRunTest {};
+
+// Titles and locations in Cyrillic, Greek, Japanese and emoji: characters
+// of two, three and four bytes, beside Latin accents.
+const char k_scripts[] = "#EXTM3U\n"
+                         "#EXTINF:240,Сергей Прокофьев - Танец рыцарей\n"
+                         "C:\\Музыка\\Прокофьев\\Ромео и Джульетта.mp3\n"
+                         "#EXTINF:95,Μίκης Θεοδωράκης - Ζορμπάς\nC:\\Μουσική\\Ζορμπάς.mp3\n"
+                         "#EXTINF:-1,ラジオ日本 🎵\nhttp://radio.example/日本?曲=🎶\n"
+                         "C:\\音楽\\坂本龍一\\戦場のメリークリスマス 🎹.mp3\n"
+                         "#EXTINF:95,Café 🎷 Ελληνικά, русский, 日本語\nC:\\Mixed\\😀 Ж λ 字.flac\n"
+                         "#EXTINF:30,Ünïcödé\nC:\\Música\\Ünïcödé.ogg\n";
+
+TEST_F(UnicodeSort, TextInAnyScriptComesBackByteForByte)
+{
+    HostRun run = sort(crlf(k_scripts));
+    // The host held the text as given, or nothing would be tested.
+    EXPECT_EQ(run.before, crlf(k_scripts));
+    expectSorted(run);
+    EXPECT_EQ(readFileBytes(exportFolder(k_unicode) + "\\winamp.m3u8"), run.after) << "the file reloaded";
+}
+
+// The host keeps these titles whole; the plug-in keeps 255 bytes of each,
+// back to the start of the character that the 255th byte falls in.
+TEST_F(UnicodeSort, ATitleCutInsideACharacterEndsWhereACharacterEnds)
+{
+    const struct {
+        const char *name;
+        size_t asciiBefore;
+        const char *character;
+        size_t repeats;
+        size_t bytesKept;
+    } cases[] = {
+        {"on the last byte of a 3-byte character", 1, "日", 100, 253},
+        {"on the second byte of a 3-byte character", 2, "日", 100, 254},
+        {"at the end of a 3-byte character", 0, "日", 100, 255},
+        {"inside a 4-byte character", 1, "🎵", 70, 253},
+        {"inside a 2-byte character", 0, "ж", 200, 254},
+    };
+    std::string playlist = "#EXTM3U\n", expected = "#EXTM3U\n";
+    int length = 100;
+    for (const auto &c : cases) {
+        std::string title = std::string(c.asciiBefore, 'a');
+        for (size_t i = 0; i < c.repeats; i++)
+            title += c.character;
+        std::string head = "#EXTINF:" + std::to_string(length--) + ",";
+        std::string location = std::string("\nC:\\Музыка\\") + c.character + ".mp3\n";
+        playlist += head + title + location;
+        expected += head + title.substr(0, c.bytesKept) + location;
+    }
+    HostRun run = sort(crlf(playlist));
+    ASSERT_EQ(run.before, crlf(playlist));
+    EXPECT_EQ(run.status, 0u) << run.output;
+    EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
+    EXPECT_EQ(firstDifference(crlf(sortedByLength(expected)), run.after), "");
+    // The checker's own cut agrees with the table.
+    EXPECT_EQ(titlesCut(crlf(playlist), true), crlf(expected));
+}
+
+// Six entries, each with a length of its own but a tie, one without an
+// info line; sorted they stand as 3, 5, 6, 2, 4, 1.
+const char k_songs[] = "#EXTM3U\n#EXTINF:300,Longest\nC:\\1.mp3\n#EXTINF:120,Tie, first\nC:\\2.mp3\n"
+                       "C:\\no info.mp3\n#EXTINF:120,Tie, second\nC:\\4.mp3\n#EXTINF:-1,Stream\nhttp://radio/5\n"
+                       "#EXTINF:60,Shortest\nC:\\6.mp3\n";
+
+TEST_F(UnicodeSort, TheCurrentEntryFollowsItsSong)
+{
+    const struct {
+        const char *name;
+        const char *options;
+        int current; // from 1, before the sort
+        int after;   // from 1, where it must be; 0: no set-position request
+    } cases[] = {
+        {"at the start", "--current 1", 1, 6},
+        {"at the end", "--current 6", 6, 3},
+        {"the second of a tie", "--current 4", 4, 5},
+        {"the first of a tie", "--current 2", 2, 4},
+        {"no info line", "--current 3", 3, 1},
+        {"an unknown length", "--current 5", 5, 2},
+        {"an answer just past the end", "--current 2 --report-current 6", 2, 0},
+        {"an answer of -1", "--current 2 --report-current -1", 2, 0},
+        {"an answer far outside", "--current 2 --report-current 2147483647", 2, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HostRun run = sort(crlf(k_songs), std::string("--print-positions ") + c.options);
+        expectSorted(run);
+        std::vector<std::string> positions = printedLines(run.output, "set position: ");
+        if (c.after == 0) {
+            EXPECT_EQ(positions, std::vector<std::string>{}) << run.output;
+            // Clearing leaves the first entry current, and nothing moved it.
+            EXPECT_EQ(printedCurrent(run.output), 1) << run.output;
+            continue;
+        }
+        EXPECT_EQ(positions, std::vector<std::string>{std::to_string(c.after - 1)}) << run.output;
+        EXPECT_EQ(printedCurrent(run.output), c.after) << run.output;
+        std::vector<ExportedEntry> before = entriesOf(run.before), after = entriesOf(run.after);
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_EQ(after[c.after - 1].text, before[c.current - 1].text);
+    }
+}
 
 } // namespace

@@ -4,6 +4,10 @@
 // their order. The checker reads the host's own dumps, never the file the
 // plug-in wrote.
 //
+// Each seed also picks the player generation the host stands in for, so
+// that the runs spread over all four: the ANSI players get 8-bit text, the
+// Unicode player UTF-8 text in any script.
+//
 // ZEMRO_E2E_SEED picks the first playlist's seed (else one at random), and
 // ZEMRO_E2E_RUNS how many playlists there are in all (default 300), spread
 // over the shards below. A failing playlist is printed with its seed and
@@ -32,7 +36,7 @@ uint32_t environmentNumber(const char *name, uint32_t otherwise)
 // and the number of entries a player finds in it.
 class PlaylistMaker {
 public:
-    explicit PlaylistMaker(uint32_t seed) : random(seed) {}
+    PlaylistMaker(uint32_t seed, bool utf8) : random(seed), utf8(utf8) {}
 
     std::string make(size_t *entries)
     {
@@ -55,6 +59,7 @@ public:
 
 private:
     std::mt19937 random;
+    bool utf8; // text as the Unicode player holds it, else 8-bit ANSI text
     int lineEnd = 0;
     std::string pool[4]; // recent lengths, for ties
 
@@ -75,13 +80,48 @@ private:
         return 300 + pick(2700);
     }
 
-    std::string text(size_t most, const char *alphabet)
+    // A character beyond ASCII: any byte of the upper half for the ANSI
+    // players, a character of two, three or four bytes in UTF-8 for the
+    // Unicode one.
+    std::string wideLetter()
+    {
+        if (!utf8)
+            return std::string(1, (char)(0x80 + pick(0x80)));
+        uint32_t kind = pick(3), c;
+        if (kind == 0)
+            c = 0x80 + pick(0x780);
+        else if (kind == 1)
+            c = 0x800 + pick(0x10000 - 0x800 - 0x800); // below the surrogates...
+        else
+            c = 0x10000 + pick(0x100000);
+        if (kind == 1 && c >= 0xD800)
+            c += 0x800; // ...and above them
+        std::string out;
+        if (c < 0x800) {
+            out += (char)(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            out += (char)(0xE0 | (c >> 12));
+            out += (char)(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            out += (char)(0xF0 | (c >> 18));
+            out += (char)(0x80 | ((c >> 12) & 0x3F));
+            out += (char)(0x80 | ((c >> 6) & 0x3F));
+        }
+        return out + (char)(0x80 | (c & 0x3F));
+    }
+
+    // Up to most characters, in at most mostBytes bytes.
+    std::string text(size_t most, const char *alphabet, size_t mostBytes)
     {
         size_t n = pick((uint32_t)most + 1);
         std::string out;
         size_t letters = strlen(alphabet);
-        for (size_t i = 0; i < n; i++)
-            out += pick(20) ? alphabet[pick((uint32_t)letters)] : (char)(0x80 + pick(0x80)); // ANSI letters too
+        for (size_t i = 0; i < n; i++) {
+            std::string letter = pick(20) ? std::string(1, alphabet[pick((uint32_t)letters)]) : wideLetter();
+            if (out.size() + letter.size() > mostBytes)
+                break;
+            out += letter;
+        }
         return out;
     }
 
@@ -107,8 +147,10 @@ private:
         uint32_t kind = pick(20);
         if (kind == 0)
             return line + end(); // no comma, no title
+        // 255 characters may be more bytes than the plug-in keeps, but never
+        // a line longer than it can read.
         std::string title = kind == 1 ? std::string(255, 'T')
-                                      : text(kind == 2 ? 255 : 40, "abcdefghij XYZ,,,.-'()&!#;:\t01");
+                                      : text(kind == 2 ? 255 : 40, "abcdefghij XYZ,,,.-'()&!#;:\t01", 900);
         return line + "," + title + end();
     }
 
@@ -121,8 +163,8 @@ private:
         else if (kind == 1)
             out = "http://radio.example/stream?x=1,y=#2";
         else
-            out = "C:\\Music\\" + text(kind == 2 ? 250 : 30, "abcdefg hij,#.-_()[]\\/0123456789") + ".mp3";
-        return out.substr(0, 259);
+            out = "C:\\Music\\" + text(kind == 2 ? 250 : 30, "abcdefg hij,#.-_()[]\\/0123456789", 245) + ".mp3";
+        return out;
     }
 
     // Lines a player skips between entries.
@@ -140,9 +182,9 @@ private:
 
 class RandomPlaylists : public HostRunTest, public ::testing::WithParamInterface<int> {};
 
-std::string keepFailing(uint32_t seed, const std::string &playlist)
+std::string keepFailing(uint32_t seed, bool utf8, const std::string &playlist)
 {
-    std::string path = besideExecutable(("failed-playlist-" + std::to_string(seed) + ".m3u").c_str());
+    std::string path = besideExecutable("failed-playlist-" + std::to_string(seed) + (utf8 ? ".m3u8" : ".m3u"));
     writeFileBytes(path, playlist);
     return path;
 }
@@ -153,11 +195,13 @@ TEST_P(RandomPlaylists, SortedWholeByLengthTiesInOrder)
     const uint32_t runs = environmentNumber("ZEMRO_E2E_RUNS", k_defaultRuns);
     for (uint32_t index = (uint32_t)GetParam(); index < runs; index += k_shards) {
         const uint32_t seed = base + index;
+        const PlayerGeneration player = k_allPlayers[seed % 4];
         size_t entries = 0;
-        const std::string playlist = PlaylistMaker(seed).make(&entries);
-        HostRun run = sort(playlist);
+        const std::string playlist = PlaylistMaker(seed, player == k_unicode).make(&entries);
+        HostRun run = sort(playlist, "", player);
         std::vector<std::string> boxes = messageBoxesOf(run.output);
-        std::string problem = firstDifference(sortedByLength(run.before), run.after);
+        // Titles longer than the plug-in keeps come back cut, and only they.
+        std::string problem = firstDifference(sortedByLength(titlesCut(run.before, player == k_unicode)), run.after);
         if (run.status != 0)
             problem = "exit status " + std::to_string(run.status);
         else if (!boxes.empty())
@@ -167,9 +211,10 @@ TEST_P(RandomPlaylists, SortedWholeByLengthTiesInOrder)
                       std::to_string(entries);
         if (problem.empty())
             continue;
-        ADD_FAILURE() << "seed " << seed << " (" << entries << " entries): " << problem
+        ADD_FAILURE() << "seed " << seed << " (player " << playerOption(player) << ", " << entries
+                      << " entries): " << problem
                       << "\nrerun it alone with ZEMRO_E2E_SEED=" << seed << " ZEMRO_E2E_RUNS=1"
-                      << "\nthe playlist is kept in " << keepFailing(seed, playlist) << "\nhost output:\n"
+                      << "\nthe playlist is kept in " << keepFailing(seed, player == k_unicode, playlist) << "\nhost output:\n"
                       << run.output.substr(0, 4000)
                       << (playlist.size() <= 4000 ? "\nthe playlist:\n" + playlist : std::string());
         return;
