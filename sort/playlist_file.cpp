@@ -59,7 +59,7 @@ void startReading(PlaylistReader *reader, ReadBlock readBlock, void *source)
     reader->end = 0;
     reader->lastChunk = false;
     reader->failed = false;
-    reader->lineEnded = false;
+    reader->lineEnded = true; // nothing read is nothing cut off
 }
 
 static size_t readFromStream(void *source, char *to, size_t size)
@@ -142,11 +142,11 @@ static ReadResult gatherLine(PlaylistReader *reader, const char **text, size_t *
             break;
         }
     }
-    reader->lineEnded = ended;
     if (reader->failed)
         return k_readFailed;
     if (!ended && taken == 0)
         return k_readEndOfFile;
+    reader->lineEnded = ended;
     // More than the buffer holds is too long whatever its last character.
     if (taken > k_lineChars - 1)
         return k_readTooLong;

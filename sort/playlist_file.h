@@ -50,8 +50,9 @@ void startReading(PlaylistReader *reader, FILE *file);
 // Reads and discards the header line, whatever it holds, even none.
 ReadResult skipPlaylistHeader(PlaylistReader *reader);
 
-// reader->lineEnded then tells whether the entry's last line was whole:
-// the player ends every line, so a last entry without is a file cut short.
+// reader->lineEnded then tells whether the last line read, the entry's own
+// or, at the end of the file, the one before, had its line end: the player
+// ends every line, so a line without is a file cut short.
 ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item);
 
 // True when nothing but empty lines is left in the file (or it could not be

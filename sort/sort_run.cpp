@@ -208,14 +208,15 @@ static const char *readEntries(PlaylistReader *reader, PlaylistItem *items)
         if (result == k_readOk)
             itemDone(&phase, i + 1);
     }
+    // The player ends every line: a file that stops inside one was cut off
+    // while it was written, a full disk for one, and its last location may
+    // be cut too.
     if (result == k_readEndOfFile)
-        return "Reached end of file before all items read";
+        return reader->lineEnded ? "Reached end of file before all items read" : "Playlist file is incomplete";
     if (result == k_readTooLong)
         return "Playlist entry is too long to sort";
     if (result == k_readFailed)
         return "Could not read playlist file";
-    // The player ends every line: without its line end the last entry may
-    // have been cut off while the file was written, a full disk for one.
     if (!reader->lineEnded)
         return "Playlist file is incomplete";
     // Entries beyond the host's count would vanish with the reload.

@@ -266,9 +266,8 @@ TEST_F(FaultInjection, AFullDiskLeavesThePlayersFileAsItWasWritten)
     // disk-full: the export leaves LF line ends and then fills the disk; the
     // rewrite with CR LF needs one byte more per line, 5,001 more in all:
     // more than the last page the file held can take. cut-short: the disk
-    // fills halfway through the export, so that half the entries are gone
-    // whether the cut falls inside a line or between two: the count is
-    // never reached.
+    // fills halfway through the export, on a page's end, which for this
+    // playlist falls inside a line: the file stops without its line end.
     std::string playlist = "#EXTM3U\n";
     for (int i = 0; i < 2500; i++)
         playlist += "#EXTINF:" + std::to_string(2500 - i) + ",Title " + std::to_string(i) + "\nC:\\Music\\" +
@@ -278,7 +277,7 @@ TEST_F(FaultInjection, AFullDiskLeavesThePlayersFileAsItWasWritten)
         const char *message;
     } faults[] = {
         {"disk-full", "Could not write playlist file"},
-        {"cut-short", "Reached end of file before all items read"},
+        {"cut-short", "Playlist file is incomplete"},
     };
     for (const auto &f : faults) {
         for (PlayerGeneration player : {k_classic, k_unicode}) {

@@ -231,6 +231,8 @@ TEST(SortRunFailure, LeavesThePlaylistAsItWas)
         {"only the last line end missing", 1, true, header + "#EXTINF:5,T\r\nC:\\a.mp3", "Playlist file is incomplete"},
         {"only the last LF missing", 1, true, header + "C:\\a.mp3\r", "Playlist file is incomplete"},
         {"Ctrl-Z right after the last line", 1, true, header + "C:\\a.mp3\x1A\r\n", "Playlist file is incomplete"},
+        {"cut before the count is reached", 3, true, header + "a\r\nC:\\Mus", "Playlist file is incomplete"},
+        {"cut inside an info line", 2, true, header + "a\r\n#EXTINF:5,T", "Playlist file is incomplete"},
     };
     for (const FailureCase &c : cases) {
         SortRunHost host;
