@@ -86,6 +86,9 @@ static bool readChunk(PlaylistReader *reader)
     while (reader->end < k_readChunkChars) {
         size_t got = reader->readBlock(reader->source, reader->chunk + reader->end, k_readChunkChars - reader->end);
         if (got == k_readBlockFailed) {
+            // Nothing after a failed read is to be trusted, what came
+            // before it in this chunk included.
+            reader->end = 0;
             reader->failed = true;
             reader->lastChunk = true;
             return false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdio.h>
 #include <string.h>
 #include <string>
@@ -308,27 +309,66 @@ TEST(PlaylistRead, TellsWhetherTheLastEntryEndedItsLine)
     }
 }
 
+// A file that hands out its bytes a few at a time, as a system call may,
+// and then fails to read on where failAt says (npos: never).
+struct TroubledFile {
+    std::string bytes;
+    size_t failAt;
+    size_t at = 0;
+};
+
+size_t readTroubled(void *source, char *to, size_t size)
+{
+    TroubledFile *file = static_cast<TroubledFile *>(source);
+    if (file->at >= file->failAt)
+        return k_readBlockFailed;
+    size_t n = std::min({size, (size_t)7, file->bytes.size() - file->at, file->failAt - file->at});
+    memcpy(to, file->bytes.data() + file->at, n);
+    file->at += n;
+    return n;
+}
+
 TEST(PlaylistRead, AFileThatCannotBeReadIsAFailureNotAnEnd)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "msvcrt refuses the read without marking the stream's error";
-#endif
-    // A stream open for writing only refuses every read.
-    char name[L_tmpnam + 16];
-    snprintf(name, sizeof name, "%s-write-only", tmpnam(nullptr));
-    FILE *writeOnly = fopen(name, "wb");
-    ASSERT_TRUE(writeOnly);
-    fputs("#EXTM3U\r\na\r\n", writeOnly);
-    fflush(writeOnly);
-    static PlaylistReader reader;
-    startReading(&reader, writeOnly);
-    EXPECT_EQ(skipPlaylistHeader(&reader), k_readFailed);
-    PlaylistItem item;
-    EXPECT_EQ(readPlaylistEntry(&reader, &item), k_readFailed);
-    EXPECT_TRUE(onlyEmptyLinesLeft(&reader));
-    EXPECT_TRUE(reader.failed);
-    fclose(writeOnly);
-    remove(name);
+    // Longer than one chunk, so that a failure can come after entries were
+    // read; a chunk is read whole or not at all.
+    const size_t entries = k_readChunkChars / 3 + 100;
+    std::string bytes = "#EXTM3U\r\n";
+    for (size_t i = 0; i < entries; ++i)
+        bytes += "x\r\n";
+    const struct {
+        const char *name;
+        size_t failAt;
+        bool headerRead;
+        bool allEntriesRead;
+    } cases[] = {
+        {"never fails", std::string::npos, true, true},
+        {"fails at once", 0, false, false},
+        {"fails in the second chunk", k_readChunkChars + 10, true, false},
+        {"fails after the last byte, before its end is seen", bytes.size(), true, false},
+    };
+    for (const auto &c : cases) {
+        TroubledFile file = {bytes, c.failAt};
+        static PlaylistReader reader;
+        startReading(&reader, readTroubled, &file);
+        ReadResult result = skipPlaylistHeader(&reader);
+        EXPECT_EQ(result, c.headerRead ? k_readOk : k_readFailed) << c.name;
+        size_t read = 0;
+        PlaylistItem item;
+        while (result == k_readOk && read < entries && (result = readPlaylistEntry(&reader, &item)) == k_readOk)
+            ++read;
+        if (c.allEntriesRead) {
+            EXPECT_EQ(read, entries) << c.name;
+            EXPECT_TRUE(onlyEmptyLinesLeft(&reader)) << c.name;
+            EXPECT_FALSE(reader.failed) << c.name;
+        } else {
+            // Never taken for the end of the file.
+            EXPECT_EQ(result, k_readFailed) << c.name;
+            EXPECT_LT(read, entries) << c.name;
+            EXPECT_TRUE(reader.failed) << c.name;
+            EXPECT_TRUE(onlyEmptyLinesLeft(&reader)) << c.name << ": the check for more stops there too";
+        }
+    }
 }
 
 } // namespace
