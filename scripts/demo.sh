@@ -3,8 +3,8 @@
 # stand-in host's Plugins folder, has the host stand in for a Unicode player
 # and load its bundled UTF-8 sample (titles in Czech, Russian, Greek and
 # Japanese), open the plug-in's dialog and press its sort button, and
-# prints the playlist before and after. Leaves a screenshot of the host's window with
-# the dialog still open and its bar full.
+# prints the playlist before and after. Leaves a screenshot of the host's
+# window with the dialog still open and its bar full.
 set -u
 source "$(dirname "$0")/common.sh"
 DEMO="$BUILD/demo"
@@ -20,7 +20,7 @@ cp "$BUILD/win32/plugin/gen_zemro.dll" "$DEMO/Plugins/"
 
 # Wine's standard output ends its lines in CR LF.
 (cd "$DEMO" && run_in_wine wine ./zemro_host.exe --player unicode --print-before --auto-sort \
-    --screenshot screenshot.bmp --dump sorted.m3u </dev/null) | tr -d '\r'
+    --screenshot screenshot.bmp --dump sorted.m3u8 </dev/null) | tr -d '\r'
 status=${PIPESTATUS[0]}
 
 if [ -f "$DEMO/screenshot.bmp" ]; then
@@ -31,5 +31,5 @@ echo
 echo "host exit status: $status"
 echo "screenshot:       $DEMO/screenshot.png"
 echo "plug-in:          $BUILD/win32/plugin/gen_zemro.dll (the copy used: $DEMO/Plugins/gen_zemro.dll)"
-echo "sorted playlist:  $DEMO/sorted.m3u"
+echo "sorted playlist:  $DEMO/sorted.m3u8 (UTF-8)"
 exit "$status"
