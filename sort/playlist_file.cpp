@@ -21,8 +21,10 @@ static bool isSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The number at text, read no further than end.
-static int32_t parseLengthIn(const char *text, const char *end)
+// The number at text, read no further than end: leading white space, an
+// optional sign, then decimal digits; a value out of the 32-bit range
+// saturates. No digits give 0.
+static int32_t parseLength(const char *text, const char *end)
 {
     const char *p = text;
     while (p < end && isSpace(*p))
@@ -43,11 +45,6 @@ static int32_t parseLengthIn(const char *text, const char *end)
     if (value < INT32_MIN)
         return INT32_MIN;
     return (int32_t)value;
-}
-
-int32_t parseLength(const char *text)
-{
-    return parseLengthIn(text, text + strlen(text));
 }
 
 void startReading(PlaylistReader *reader, ReadBlock readBlock, void *source)
@@ -313,7 +310,7 @@ ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item)
         if (length <= k_infoTagChars)
             item->length = 0;
         else
-            item->length = parseLengthIn(number, end >= number ? end : line + length);
+            item->length = parseLength(number, end >= number ? end : line + length);
         item->hasInfoLine = 1;
 
         // The next line is the location, whatever it holds.

@@ -12,10 +12,6 @@ enum ReadResult {
     k_readFailed,    // the file could not be read, short of its end
 };
 
-// Leading white space, an optional sign, then decimal digits; a value out of
-// the 32-bit range saturates. No digits give 0.
-int32_t parseLength(const char *text);
-
 // The fuzzer reads in small chunks, so that short inputs cross chunk ends.
 #ifndef ZEMRO_READ_CHUNK_CHARS
 #define ZEMRO_READ_CHUNK_CHARS 65536
