@@ -43,13 +43,6 @@ protected:
         folders.push_back(folder);
         return folder;
     }
-    std::vector<std::string> requestNumbers()
-    {
-        std::vector<std::string> numbers;
-        for (const HostRequest &request : host.requests)
-            numbers.push_back(std::to_string(request.number));
-        return numbers;
-    }
     SortRunHost host;
     std::vector<std::string> folders;
 };
@@ -100,7 +93,8 @@ TEST_F(PlayerFiles, AFolderWithNoRoomForTheLongerName)
     host.playlistFolder = std::string(248, 'f');
     runSort(&host);
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Playlist file path is too long"});
-    EXPECT_EQ(requestNumbers(), (std::vector<std::string>{"124", "120", "337"}));
+    EXPECT_EQ(namesOf(host.requests),
+              (std::vector<RequestName>{k_lengthRequest, k_exportRequest, k_playlistFolderRequest}));
 }
 
 TEST_F(PlayerFiles, OnlyAFileThisExportWrote)
@@ -125,7 +119,7 @@ TEST_F(PlayerFiles, OnlyAFileThisExportWrote)
             EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: The player did not write its playlist file"})
                 << c.name;
             EXPECT_EQ(readFileBytes(host.playlistPath), k_unsorted) << c.name;
-            EXPECT_EQ(requestNumbers(), (std::vector<std::string>{"124", "120", "337", "335"})) << c.name;
+            EXPECT_EQ(namesOf(host.requests), requestsUpToTheFile(host)) << c.name;
         }
     }
 }

@@ -58,3 +58,11 @@ void runSort(SortRunHost *host)
     sortPlaylistByLength(host->dialog);
     host->messageBoxes = captionsAndTexts(catcher.boxes);
 }
+
+std::vector<RequestName> requestsUpToTheFile(const SortRunHost &host)
+{
+    std::vector<RequestName> names = {k_lengthRequest, k_exportRequest, k_playlistFolderRequest};
+    if (host.playlistFolder.empty())
+        names.push_back(k_settingsFolderRequest);
+    return names;
+}

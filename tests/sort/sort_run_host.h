@@ -28,4 +28,8 @@ void closeSortRunHost(SortRunHost *host);
 // every message box it shows.
 void runSort(SortRunHost *host);
 
+// The requests up to where the run knows its file: the count, the export,
+// and the folder questions that this host's player answers.
+std::vector<RequestName> requestsUpToTheFile(const SortRunHost &host);
+
 #endif

@@ -15,16 +15,6 @@
 
 namespace {
 
-// The requests up to where the run knows its file: the count, the export,
-// and the folder questions that this host's player answers.
-std::vector<RequestName> requestsUpToTheFile(const SortRunHost &host)
-{
-    std::vector<RequestName> names = {k_lengthRequest, k_exportRequest, k_playlistFolderRequest};
-    if (host.playlistFolder.empty())
-        names.push_back(k_settingsFolderRequest);
-    return names;
-}
-
 // What a run sends the host when it succeeds; the enqueue names reloaded.
 void expectFullRun(const SortRunHost &host, const std::string &reloaded)
 {
