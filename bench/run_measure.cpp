@@ -161,7 +161,7 @@ RunFigures timeOneRun(HWND dialog, const Playlist &playlist)
     startRun(playlist);
     g_measure.inRun = true;
     double start = secondsNow();
-    sortPlaylistByLength(dialog);
+    sortPlaylistByLength(dialog, g_host->window);
     double end = secondsNow();
     g_measure.inRun = false;
 
@@ -202,7 +202,7 @@ MemoryFigures measureMemory(HWND dialog, const Playlist &playlist)
     g_measure.heapPeak = g_measure.heapBase;
     g_measure.inRun = true;
     uintptr_t painted = paintStack();
-    sortPlaylistByLength(dialog);
+    sortPlaylistByLength(dialog, g_host->window);
     size_t stack = stackUsedSince(painted);
     g_measure.inRun = false;
     sampleHeap();

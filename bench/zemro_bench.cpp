@@ -15,7 +15,6 @@
 #include "run_measure.h"
 #include "test_files.h"
 
-winampGeneralPurposePlugin plugin = {GPPHDR_VER, "bench", nullptr, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 
@@ -69,7 +68,6 @@ int main(int argc, char **argv)
         return 1;
     }
     ShowWindow(g_host.window, SW_SHOW);
-    plugin.hwndParent = g_host.window;
 
     DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_SORT), g_host.window, benchDialogProc, 0);
     closeRecordingHost(&g_host);

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "../sort/player_requests.h"
+
 #define GPPHDR_VER 0x10
 
 struct winampGeneralPurposePlugin {
@@ -19,22 +21,7 @@ struct winampGeneralPurposePlugin {
 
 typedef winampGeneralPurposePlugin *(*winampGetGeneralPurposePluginProc)();
 
-// Requests go to hwndParent with SendMessageA, message WM_WA_IPC, wParam 0
-// and the request number in lParam.
-#define WM_WA_IPC WM_USER
-#define IPC_DELETE 101
-#define IPC_WRITEPLAYLIST 120   // answers the index of the current entry
-#define IPC_SETPLAYLISTPOS 121  // wParam: the entry to make current
-#define IPC_GETLISTLENGTH 124
-#define IPC_GETINIDIRECTORY 335 // players from 2.90: their settings folder
-#define IPC_GETM3UDIRECTORY 337 // players from 5.11: the playlist file's folder
-
-// The enqueue request is WM_COPYDATA with this dwData; lpData is the full
-// name of a playlist file and cbData its length including the NUL.
-#define IPC_PLAYFILE 100
-
-// The module's one descriptor. The plug-in defines it; the sort run reads
-// the host's window from it.
+// The module's one descriptor.
 extern winampGeneralPurposePlugin plugin;
 
 #endif

@@ -1,5 +1,6 @@
 #include "sort_dialog.h"
 
+#include "host_interface.h"
 #include "resource.h"
 #include "sort_run.h"
 
@@ -15,7 +16,7 @@ INT_PTR CALLBACK sortDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         // dialog manager turns into IDOK and IDCANCEL, act like the buttons.
         switch (LOWORD(wParam)) {
         case IDOK:
-            sortPlaylistByLength(dialog);
+            sortPlaylistByLength(dialog, plugin.hwndParent);
             break;
         case IDCANCEL:
             EndDialog(dialog, 0);

@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "host_interface.h"
+#include "player_requests.h"
 #include "length_sort.h"
 #include "playlist_file.h"
 #include "progress.h"
@@ -353,9 +353,8 @@ static void reloadPlaylist(HWND host, char *path, int32_t current)
         SendMessageA(host, WM_WA_IPC, (WPARAM)current, IPC_SETPLAYLISTPOS);
 }
 
-void sortPlaylistByLength(HWND dialog)
+void sortPlaylistByLength(HWND dialog, HWND host)
 {
-    HWND host = plugin.hwndParent;
     EnableWindow(progressBar, TRUE);
     itemCount = (uint32_t)SendMessageA(host, WM_WA_IPC, 0, IPC_GETLISTLENGTH);
     if (itemCount == 0)

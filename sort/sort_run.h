@@ -7,7 +7,8 @@
 
 extern HWND progressBar; // the dialog's bar; set when the dialog opens
 
-// Runs to its end; failures are shown in message boxes owned by dialog.
-void sortPlaylistByLength(HWND dialog);
+// Sorts the playlist of the player whose main window is host. Runs to its
+// end; failures are shown in message boxes owned by dialog.
+void sortPlaylistByLength(HWND dialog, HWND host);
 
 #endif

@@ -4,11 +4,9 @@
 #include <stdio.h>
 
 #include "dialog_driver.h"
-#include "host_interface.h"
+#include "player_requests.h"
 #include "sort_run.h"
 #include "test_files.h"
-
-winampGeneralPurposePlugin plugin = {GPPHDR_VER, "test", nullptr, nullptr, nullptr, nullptr, nullptr};
 
 static const char k_moduleCopy[] = "\\m.dll";
 
@@ -36,7 +34,6 @@ void openSortRunHost(SortRunHost *host, size_t folderChars, const char *base)
     host->bar = CreateWindowA(PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_DISABLED, 10, 10, 360,
                               20, host->dialog, nullptr, nullptr, nullptr);
     recordProgressBar(host->bar);
-    plugin.hwndParent = host->window;
     progressBar = host->bar;
 }
 
@@ -55,7 +52,7 @@ void runSort(SortRunHost *host)
     host->requests.clear();
     host->barMessages.clear();
     MessageBoxCatcher catcher;
-    sortPlaylistByLength(host->dialog);
+    sortPlaylistByLength(host->dialog, host->window);
     host->messageBoxes = captionsAndTexts(catcher.boxes);
 }
 

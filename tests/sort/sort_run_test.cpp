@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host_interface.h"
+#include "player_requests.h"
 #include "sort_run_host.h"
 #include "test_files.h"
 
