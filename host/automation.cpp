@@ -31,6 +31,21 @@ static bool isDialogWindow(HWND window)
            IsWindowVisible(window);
 }
 
+// A message box's text on one line of the log: each line break (CR LF, CR
+// or LF) as the two characters \n.
+static void printOnOneLine(const char *text)
+{
+    for (const char *c = text; *c; c++) {
+        if (*c == '\r' || *c == '\n') {
+            fputs("\\n", stdout);
+            if (c[0] == '\r' && c[1] == '\n')
+                c++;
+        } else {
+            putchar(*c);
+        }
+    }
+}
+
 // A message box is any dialog-class window other than the plug-in's own:
 // one owned by the dialog, or one that shows up while a press runs.
 static BOOL CALLBACK dismissIfMessageBox(HWND window, LPARAM)
@@ -44,7 +59,9 @@ static BOOL CALLBACK dismissIfMessageBox(HWND window, LPARAM)
     GetWindowTextA(window, r->caption, sizeof r->caption);
     GetDlgItemTextA(window, 0xFFFF, r->text, sizeof r->text);
     r->messageBoxes++;
-    printf("message box: %s: %s\n", r->caption, r->text);
+    printf("message box: %s: ", r->caption);
+    printOnOneLine(r->text);
+    putchar('\n');
     fflush(stdout);
     SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     return TRUE;
@@ -123,9 +140,13 @@ static void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD)
         // One press per tick, so the dialog repaints between runs.
         if (g_auto.result->pressesDone < g_auto.options->presses) {
             g_auto.pressing = 1;
+            DWORD start = GetTickCount();
             clickButton(g_auto.dialog, IDOK);
+            DWORD took = GetTickCount() - start;
             g_auto.pressing = 0;
             printf("pressed %d\n", ++g_auto.result->pressesDone);
+            if (g_auto.options->printPressTimes)
+                printf("press %d took %lu ms\n", g_auto.result->pressesDone, (unsigned long)took);
             fflush(stdout);
         } else {
             finishPresses();

@@ -9,6 +9,7 @@ struct AutoOptions {
     int presses;            // how many times the sort button is pressed
     int holdMs;             // how long the dialog stays up after the last press
     const char *screenshot; // BMP of the desktop after the last press, or NULL
+    int printPressTimes;    // print how long each press took
 };
 
 struct AutoResult {
@@ -22,7 +23,8 @@ struct AutoResult {
 
 // Calls the plug-in's config and drives the dialog from a thread timer,
 // which fires inside the dialog's modal loop (and inside any message box's).
-// Events are printed on standard output. Returns 0 when the dialog was
+// Events are printed on standard output, one line each: a line break inside
+// a message box's text is printed as the two characters \n. Returns 0 when the dialog was
 // found, pressed and closed and no message box appeared.
 int runAutoSort(int pluginIndex, const AutoOptions *options, AutoResult *result);
 

@@ -3,32 +3,26 @@
 // as it holds it. Faults (faults.cpp) may change how the files end up.
 #include "export.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "export_files.h"
 #include "faults.h"
 #include "folders.h"
 #include "player.h"
 #include "text_coding.h"
 
-const char *g_exportCopyFolder;
+static ExportSettings g_settings;
 
 static const char *const k_exportNames[k_maxExportFiles] = {"winamp.m3u", "winamp.m3u8"};
 
-bool writeWholeFile(const char *path, const char *bytes, size_t size)
+void startExport(const ExportSettings *settings)
 {
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    size_t done = 0;
-    while (done < size) {
-        DWORD chunk = size - done < 65536 ? (DWORD)(size - done) : 65536, written = 0;
-        if (!WriteFile(file, bytes + done, chunk, &written, NULL) || written == 0)
-            break;
-        done += written;
-    }
-    CloseHandle(file);
-    return done == size;
+    if (settings)
+        g_settings = *settings;
+    else
+        memset(&g_settings, 0, sizeof g_settings);
 }
 
 // The files this generation's export writes, with their contents; 0 when
@@ -63,7 +57,8 @@ static void copyExport(const char *folder)
 {
     for (int i = 0; i < k_maxExportFiles; i++) {
         char from[MAX_PATH], to[MAX_PATH];
-        if (!pathInFolder(from, folder, k_exportNames[i]) || !pathInFolder(to, g_exportCopyFolder, k_exportNames[i]))
+        if (!pathInFolder(from, folder, k_exportNames[i]) ||
+            !pathInFolder(to, g_settings.copyFolder, k_exportNames[i]))
             continue;
         SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL);
         DWORD attributes = GetFileAttributesA(from);
@@ -71,6 +66,29 @@ static void copyExport(const char *folder)
             CopyFileA(from, to, FALSE); /* answer not used: a missing copy shows */
         else
             DeleteFileA(to);
+    }
+}
+
+// Another program (a test's) acts on the export's files while the export
+// waits: it is told so by the file, and answers by removing it.
+static void pauseForAnotherProgram(const char *signal)
+{
+    HANDLE file = CreateFileA(signal, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE) {
+        printf("pause: cannot make %s\n", signal);
+        fflush(stdout);
+        return;
+    }
+    CloseHandle(file);
+    DWORD start = GetTickCount();
+    while (GetFileAttributesA(signal) != INVALID_FILE_ATTRIBUTES) {
+        if (GetTickCount() - start >= k_pauseLimitMs) {
+            printf("pause: %s still there after %lu ms\n", signal, (unsigned long)k_pauseLimitMs);
+            fflush(stdout);
+            DeleteFileA(signal);
+            return;
+        }
+        Sleep(10);
     }
 }
 
@@ -85,14 +103,16 @@ LRESULT exportPlaylist(const HostPlaylist *list)
             for (int i = 0; i < count; i++)
                 writeWholeFile(files[i].path, files[i].bytes, files[i].size); /* answer not used */
         }
-        if (g_exportCopyFolder) {
+        if (g_settings.copyFolder) {
             char folder[MAX_PATH];
             folderOf(files[0].path, folder);
             copyExport(folder);
         }
         finishFault(files, count);
+        if (g_settings.pauseFile)
+            pauseForAnotherProgram(g_settings.pauseFile);
     }
     for (int i = 0; i < count; i++)
         free(files[i].bytes);
-    return g_faults.overridesCurrent ? g_faults.currentAnswer : (LRESULT)list->current;
+    return currentAnswer((LRESULT)list->current);
 }

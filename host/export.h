@@ -6,26 +6,23 @@
 #include <windows.h>
 #include "playlist.h"
 
-// One file of an export, as the export means to write it.
-struct ExportFile {
-    const char *name; // "winamp.m3u" or "winamp.m3u8"
-    char path[MAX_PATH];
-    char *bytes;      // the whole file, from malloc
-    size_t size;
+struct ExportSettings {
+    // After every export, a byte-exact copy of each file it left goes here;
+    // NULL for no copies.
+    const char *copyFolder;
+    // After every export, this file is made and the export waits until
+    // another program has removed it (at most k_pauseLimitMs); NULL for no
+    // pause.
+    const char *pauseFile;
 };
 
-static const int k_maxExportFiles = 2;
+static const DWORD k_pauseLimitMs = 20000;
 
-// Where every export also leaves a byte-exact copy of each file it left, or
-// NULL for no copies.
-extern const char *g_exportCopyFolder;
+// The settings from here on; NULL for none.
+void startExport(const ExportSettings *settings);
 
 // Writes the export's files and answers the current entry's index, as the
-// player answers IPC_WRITEPLAYLIST.
+// player answers the export request (120).
 LRESULT exportPlaylist(const HostPlaylist *list);
-
-// bytes become path's whole content. False when not all of them could be
-// written; the file then holds those that were.
-bool writeWholeFile(const char *path, const char *bytes, size_t size);
 
 #endif

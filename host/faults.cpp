@@ -1,6 +1,7 @@
 // Each fault leaves the export's files the way a real system sometimes
 // does: missing, in the way, locked by another program, read-only, on a
-// full disk, left over from an earlier export, cut short.
+// full disk, left over from an earlier export, cut short; or makes the
+// player answer what it should not, or load nothing.
 #include "faults.h"
 
 #include <stdio.h>
@@ -9,15 +10,27 @@
 
 #include "folders.h"
 
-HostFaults g_faults;
+static FaultSettings g_settings;
 
-// The files a faulty export holds open; the process's end closes them.
-static HANDLE g_heldOpen[k_maxExportFiles] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE};
+// The files the faults hold open until the next export; the process's end
+// closes them too.
+static const int k_maxHeld = 8;
+static HANDLE g_held[k_maxHeld];
+static int g_heldCount;
 
 // How old a stale file is: an hour, in the 100 ns units of a file time.
 static const ULONGLONG k_staleAge = 3600ULL * 10000000ULL;
 
 static const char k_staleLocationPrefix[] = "stale-";
+
+void startFaults(const FaultSettings *settings)
+{
+    letGoOfHeldFiles();
+    if (settings)
+        g_settings = *settings;
+    else
+        memset(&g_settings, 0, sizeof g_settings);
+}
 
 bool exportFaultNamed(const char *name, ExportFault *fault)
 {
@@ -32,6 +45,7 @@ bool exportFaultNamed(const char *name, ExportFault *fault)
                     {"disk-full", k_exportDiskFull},
                     {"stale", k_exportStale},
                     {"stale-m3u8", k_exportStaleM3u8},
+                    {"m3u8-held", k_exportM3u8Held},
                     {"cut-short", k_exportCutShort},
                     {"no-last-line-end", k_exportNoLastLineEnd}};
     for (size_t i = 0; i < sizeof k_faults / sizeof k_faults[0]; i++) {
@@ -43,22 +57,52 @@ bool exportFaultNamed(const char *name, ExportFault *fault)
     return false;
 }
 
+static LRESULT answerOf(const AnswerOverride *fault, LRESULT own)
+{
+    return fault->given ? fault->value : own;
+}
+
+LRESULT versionAnswer(LRESULT own)
+{
+    return answerOf(&g_settings.version, own);
+}
+
+LRESULT listLengthAnswer(LRESULT own)
+{
+    return answerOf(&g_settings.listLength, own);
+}
+
+LRESULT currentAnswer(LRESULT own)
+{
+    return answerOf(&g_settings.current, own);
+}
+
+bool loadFails()
+{
+    return g_settings.loadFails != 0;
+}
+
+static void holdOpen(const char *path, DWORD sharing)
+{
+    if (g_heldCount == k_maxHeld)
+        return;
+    HANDLE file = CreateFileA(path, GENERIC_READ, sharing, NULL, OPEN_EXISTING, 0, NULL);
+    if (file != INVALID_HANDLE_VALUE)
+        g_held[g_heldCount++] = file;
+}
+
 void letGoOfHeldFiles()
 {
-    for (int i = 0; i < k_maxExportFiles; i++) {
-        if (g_heldOpen[i] != INVALID_HANDLE_VALUE) {
-            CloseHandle(g_heldOpen[i]);
-            g_heldOpen[i] = INVALID_HANDLE_VALUE;
-        }
-    }
+    while (g_heldCount > 0)
+        CloseHandle(g_held[--g_heldCount]);
 }
 
 void faultForm(FileForm *form)
 {
     // LF alone makes the file smaller than the plug-in's CR LF rewrite, which
     // then outgrows the space the file held.
-    form->lineFeedsOnly = g_faults.exportFault == k_exportDiskFull;
-    form->noLastLineEnd = g_faults.exportFault == k_exportNoLastLineEnd;
+    form->lineFeedsOnly = g_settings.exportFault == k_exportDiskFull;
+    form->noLastLineEnd = g_settings.exportFault == k_exportNoLastLineEnd;
 }
 
 // Fills the disk through filler from its current end: afterwards not one
@@ -150,28 +194,37 @@ static void writeOtherEntries(const HostPlaylist *list, const char *path)
     free(other.entries);
 }
 
-static void writeStaleM3u8(const HostPlaylist *list, const ExportFile *files, int count)
+// An earlier export's winamp.m3u8 beside this one's files: other entries,
+// an hour old. When held, another program keeps it open sharing reading
+// only, so that this export's write of it fails, as it would.
+static void leaveOldM3u8(const HostPlaylist *list, const ExportFile *files, bool held)
 {
     char folder[MAX_PATH], path[MAX_PATH];
     folderOf(files[0].path, folder);
     if (!pathInFolder(path, folder, "winamp.m3u8"))
         return;
-    for (int i = 0; i < count; i++) {
-        if (strcmp(files[i].name, "winamp.m3u8") != 0)
-            writeWholeFile(files[i].path, files[i].bytes, files[i].size); /* answer not used */
-    }
     writeOtherEntries(list, path);
     makeHourOld(path);
+    if (held)
+        holdOpen(path, FILE_SHARE_READ);
+}
+
+static void writeAllBut(const char *name, const ExportFile *files, int count)
+{
+    for (int i = 0; i < count; i++) {
+        if (strcmp(files[i].name, name) != 0)
+            writeWholeFile(files[i].path, files[i].bytes, files[i].size); /* answer not used */
+    }
 }
 
 bool writeWithFault(const HostPlaylist *list, const ExportFile *files, int count)
 {
-    switch (g_faults.exportFault) {
+    switch (g_settings.exportFault) {
     case k_exportNoFile:
     case k_exportFolder:
         for (int i = 0; i < count; i++) {
             DeleteFileA(files[i].path);
-            if (g_faults.exportFault == k_exportFolder)
+            if (g_settings.exportFault == k_exportFolder)
                 CreateDirectoryA(files[i].path, NULL);
         }
         return true;
@@ -182,8 +235,12 @@ bool writeWithFault(const HostPlaylist *list, const ExportFile *files, int count
         }
         return true;
     case k_exportStaleM3u8:
-        writeStaleM3u8(list, files, count);
+        writeAllBut("winamp.m3u8", files, count);
+        leaveOldM3u8(list, files, false);
         return true;
+    case k_exportM3u8Held:
+        leaveOldM3u8(list, files, true);
+        return false; // the export tries every file, and fails at the one held
     case k_exportCutShort:
         writeCutShort(files, count);
         return true;
@@ -192,16 +249,66 @@ bool writeWithFault(const HostPlaylist *list, const ExportFile *files, int count
     }
 }
 
+// The files another program holds for a time, let go of from a thread of
+// its own: the host's thread may be inside a plug-in that sleeps while it
+// waits for them, where no timer of the host's would fire.
+struct TimedHold {
+    HANDLE files[k_maxExportFiles];
+    int count;
+    DWORD ms;
+};
+
+static DWORD WINAPI letGoLater(LPVOID parameter)
+{
+    TimedHold *hold = (TimedHold *)parameter;
+    Sleep(hold->ms);
+    for (int i = 0; i < hold->count; i++)
+        CloseHandle(hold->files[i]);
+    free(hold);
+    return 0;
+}
+
+// As a virus scanner holds a file it looks at: reading and writing shared,
+// deleting (and so replacing) not.
+static void holdLikeAScanner(const ExportFile *files, int count)
+{
+    static const DWORD k_scannerSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    if (g_settings.holdExportMs == k_holdForever) {
+        for (int i = 0; i < count; i++)
+            holdOpen(files[i].path, k_scannerSharing);
+        return;
+    }
+    TimedHold *hold = (TimedHold *)calloc(1, sizeof *hold);
+    if (!hold)
+        return;
+    hold->ms = (DWORD)g_settings.holdExportMs;
+    for (int i = 0; i < count; i++) {
+        HANDLE file = CreateFileA(files[i].path, GENERIC_READ, k_scannerSharing, NULL, OPEN_EXISTING, 0, NULL);
+        if (file != INVALID_HANDLE_VALUE)
+            hold->files[hold->count++] = file;
+    }
+    HANDLE thread = CreateThread(NULL, 0, letGoLater, hold, 0, NULL);
+    if (thread) {
+        CloseHandle(thread);
+    } else {
+        hold->ms = 0;
+        letGoLater(hold);
+    }
+}
+
 void finishFault(const ExportFile *files, int count)
 {
-    ExportFault fault = g_faults.exportFault;
+    ExportFault fault = g_settings.exportFault;
     for (int i = 0; i < count; i++) {
-        if (fault == k_exportLocked || fault == k_exportNoWriteSharing)
-            g_heldOpen[i] = CreateFileA(files[i].path, GENERIC_READ, fault == k_exportLocked ? 0 : FILE_SHARE_READ,
-                                        NULL, OPEN_EXISTING, 0, NULL);
+        if (fault == k_exportLocked)
+            holdOpen(files[i].path, 0);
+        else if (fault == k_exportNoWriteSharing)
+            holdOpen(files[i].path, FILE_SHARE_READ);
         else if (fault == k_exportReadOnly)
             SetFileAttributesA(files[i].path, FILE_ATTRIBUTE_READONLY);
     }
     if (fault == k_exportDiskFull)
         fillDiskOf(files[0].path);
+    if (g_settings.holdExportMs != 0)
+        holdLikeAScanner(files, count);
 }

@@ -1,14 +1,15 @@
 // Faults a test can inject into the host's side of the requests; none by
-// default. The player's normal behaviour lives elsewhere (export.cpp).
+// default. The player's normal behaviour lives elsewhere (export.cpp,
+// host_window.cpp), which asks here what a fault changes.
 #ifndef HOST_FAULTS_H
 #define HOST_FAULTS_H
 
 #include <windows.h>
-#include "export.h"
+#include "export_files.h"
 #include "playlist.h"
 
 // Each applies to every file the export writes (both of the Unicode
-// player's), except k_exportStaleM3u8.
+// player's), except the two about winamp.m3u8 alone.
 enum ExportFault {
     k_exportNormal,
     k_exportNoFile,          // leaves no file behind
@@ -19,25 +20,49 @@ enum ExportFault {
     k_exportDiskFull,        // writes it with LF line ends, then fills its disk
     k_exportStale,           // writes nothing new: leaves the playlist's file an hour old
     k_exportStaleM3u8,       // winamp.m3u fresh, winamp.m3u8 an hour old with other entries
+    k_exportM3u8Held,        // as k_exportStaleM3u8, the old winamp.m3u8 held so the export cannot write it
     k_exportCutShort,        // its disk fills while it is written, halfway
     k_exportNoLastLineEnd,   // writes it without its last line end
 };
 
-struct HostFaults {
-    int overridesListLength;  // answer the list length request with listLengthAnswer
-    LRESULT listLengthAnswer;
-    int overridesCurrent;     // answer the export request with currentAnswer
-    LRESULT currentAnswer;
-    ExportFault exportFault;
+// An answer given instead of the player's own, when given.
+struct AnswerOverride {
+    int given;
+    LRESULT value;
 };
 
-extern HostFaults g_faults;
+// The files of an export are held this long by another program: for good.
+static const int k_holdForever = -1;
+
+struct FaultSettings {
+    AnswerOverride version;    // to the version request
+    AnswerOverride listLength; // to the list length request
+    AnswerOverride current;    // to the export request
+    ExportFault exportFault;
+    int loadFails;             // an enqueue loads nothing
+    int holdExportMs;          // after each export another program holds its files
+                               // this long (0: not at all; k_holdForever)
+};
+
+// The faults from here on; settings all zero (or NULL) for none. Lets go
+// of the files the faults held.
+void startFaults(const FaultSettings *settings);
 
 // The fault of a command-line name ("no-file", "locked", ...); false for
 // a name that is none.
 bool exportFaultNamed(const char *name, ExportFault *fault);
 
-// Before an export: files the last one holds open are let go.
+// What a request answers: the player's own answer unless a fault gives
+// another.
+LRESULT versionAnswer(LRESULT own);
+LRESULT listLengthAnswer(LRESULT own);
+LRESULT currentAnswer(LRESULT own);
+
+// An enqueue loads nothing.
+bool loadFails();
+
+// Before an export: files the last one holds open are let go (those held
+// for a time by another program keep their time).
 void letGoOfHeldFiles();
 
 // The line ends the fault gives the export's files.

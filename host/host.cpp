@@ -1,107 +1,10 @@
 // The stand-in host: a window with a playlist, the plug-in loader and the
-// player's requests, plus an automation mode for demos and tests.
-//
-//   zemro_host [options] [playlist.m3u]
-//
-// Without a playlist it loads sample.m3u from its own folder, if there; the
-// unicode player loads sample.m3u8 (UTF-8) instead when that is there.
-//   --player GEN     the player generation it stands in for (default unicode):
-//                    classic          before 2.90: answers 1 to every request
-//                                     it does not know, 335 and 337 too;
-//                                     exports winamp.m3u beside its executable
-//                    settings-folder  2.90 to 5.10: 335 names <cwd>\Settings,
-//                                     the export goes there; 337 answers 1
-//                    playlist-folder  5.11 and later: 337 names <cwd>\Playlists,
-//                                     the export goes there; 335 as above
-//                    unicode          5.3 and later: as playlist-folder, with
-//                                     Unicode text: each export writes
-//                                     winamp.m3u in the ANSI code page
-//                                     (characters it cannot hold become '?')
-//                                     and winamp.m3u8 in UTF-8; it reads a
-//                                     .m3u8 file as UTF-8 and any other as ANSI
-//                    <cwd> is the folder the host is started in; the folders are
-//                    created when first needed. The version request (0) answers
-//                    0x2081, 0x2095, 0x5011 and 0x5666.
-//   --plugin DLL     load this plug-in too (before those of the Plugins folder)
-//   --current N      make entry N (from 1) of the loaded playlist current
-//   --print-before   print the playlist once loaded
-//   --print-only     print the playlist and exit, showing no dialog
-//   --auto-sort      open the first plug-in's dialog, press its default
-//                    button, close it, print the playlist and exit
-//   --presses N      press the button N times in that one opening (default 1)
-//   --hold-ms MS     keep the dialog up MS milliseconds after the last press
-//   --screenshot F   save the desktop as a BMP file after the last press
-//   --dump FILE      at exit, write the playlist to FILE in the export form,
-//                    its text as the playlist holds it (UTF-8 for unicode)
-//   --dump-before FILE  the same, as soon as the playlist is loaded
-//   --timeout-ms MS  end the process with status 5 after MS (default 60000)
-//
-// The current entry: the export request (120) and the position request
-// (125) answer its index from 0; the set-position request (121) with an
-// index of the playlist makes that entry current (any other index changes
-// nothing) and leaves playback alone. Clearing (101) leaves no entry but
-// index 0; an enqueue leaves the current entry as it was. The list marks it
-// as "> N".
-//
-// For fault injection:
-//   --long-entries   keep locations and titles whole up to 4095 bytes
-//                    (a player cuts them at 259 and 255 characters)
-//   --report-count N answer the list length request with N, whatever the
-//                    playlist holds; -2147483648 to 4294967295, a negative N
-//                    as the 32-bit pattern it stands for
-//   --report-current N  answer the export request with N instead of the
-//                    current entry's index; the same range as --report-count
-//   --print-positions  print "set position: <index>" (wParam as a signed
-//                    number) for each set-position request (121), as it
-//                    arrives, whether or not it names an entry
-//   --export-copy FOLDER  after each export, put a byte-exact copy of each
-//                    file it left (winamp.m3u, winamp.m3u8) into FOLDER, and
-//                    remove the copy of a file it left none of
-//   --export-fault KIND  make the export request go wrong; each applies to
-//                    every file the export writes (for the unicode player
-//                    winamp.m3u and winamp.m3u8), in its generation's folder:
-//                    no-file     leave no file (any old one deleted)
-//                    folder      leave a folder of the file's name instead
-//                    locked      write it, then hold it open sharing nothing,
-//                                so it cannot be opened at all
-//                    read-only   write it and give it the read-only attribute
-//                    no-write-sharing  write it, then hold it open sharing
-//                                reading only, so it cannot be opened for
-//                                writing
-//                    disk-full   write it with LF line ends alone, then fill
-//                                its disk with winamp.m3u.fill beside it
-//                    stale       write no new export: leave the file holding
-//                                the playlist as it is, last written an
-//                                hour ago
-//                    stale-m3u8  write winamp.m3u as usual, and beside it a
-//                                winamp.m3u8 last written an hour ago holding
-//                                as many other entries (the playlist
-//                                reversed, each location after "stale-")
-//                    cut-short   fill the disk with winamp.m3u.fill, then free
-//                                half the file's size and write it: the file
-//                                stops where the disk ends (at a block's end
-//                                where the disk frees whole blocks)
-//                    no-last-line-end  write it without its last CR LF
-//                    A held file stays open until the next export or exit.
-//
-// A printed playlist is a line "<label>: <N> entries" (label "before" or
-// "after"), then one line per entry, fields separated by one TAB:
-//   <position from 1> <length in seconds, -1 unknown> <m:ss, empty if
-//   unknown> <title> <location>
-// and, when there are entries, "current: <position from 1>". Text is printed
-// as the playlist holds it (UTF-8 for the unicode player).
-// With --auto-sort the host also prints, as they happen: "pressed <n>" after
-// each press has returned, "message box: <caption>: <text>" for each one
-// dismissed, "progress bar: enabled|disabled <position>/<maximum>" for each
-// bar in the dialog after the last press, "screenshot: <file>" and
-// "holding <ms> ms". Lines end in CR LF, as the C runtime writes text.
-// Exit status: 0 all went well; 1 a message box appeared or the dialog
-// could not be driven; 2 bad command line, unreadable playlist, a --current
-// that names no entry or a dump not written; 3 a named plug-in failed to
-// load or none is loaded for --auto-sort; 4 the window could not be
-// created; 5 the watchdog fired.
+// player's requests, plus an automation mode for demos and tests. Its command
+// line, every option and the exit codes are k_usage, just below, which
+// --help prints.
 #include <windows.h>
 #include <commctrl.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -115,7 +18,131 @@
 #include "playlist.h"
 #include "plugins.h"
 
+static const char k_usage[] =
+    "usage: zemro_host [options] [playlist]\n"
+    "\n"
+    "A stand-in for the player: a window that lists a playlist, loads general-purpose\n"
+    "plug-ins and answers their requests as one generation of the player does. Its\n"
+    "Plug-ins menu opens a plug-in's dialog. Without a playlist named it loads\n"
+    "sample.m3u from its own folder, if there; the unicode player sample.m3u8.\n"
+    "\n"
+    "The player:\n"
+    "  --player GEN       the generation it stands in for (default unicode):\n"
+    "      classic          before 2.90: answers 1 to every request it does not\n"
+    "                       know, 335 and 337 too; exports winamp.m3u beside\n"
+    "                       zemro_host.exe; version 0x2081\n"
+    "      settings-folder  2.90 to 5.10: 335 names DATA\\Settings, the export goes\n"
+    "                       there; 337 answers 1; version 0x2095\n"
+    "      playlist-folder  5.11 to 5.2x: 337 names DATA\\Playlists, the export goes\n"
+    "                       there; 335 as above; version 0x5012\n"
+    "      unicode          5.3 and later: as playlist-folder, with Unicode text:\n"
+    "                       each export writes winamp.m3u in the ANSI code page\n"
+    "                       (characters it cannot hold become '?') and winamp.m3u8\n"
+    "                       in UTF-8; it reads a .m3u8 file as UTF-8 and any other\n"
+    "                       as ANSI; version 0x5066\n"
+    "                     The version request (0) answers the version.\n"
+    "  --data-folder DIR  DATA, the folder of Settings\\ and Playlists\\ (default: the\n"
+    "                     folder of zemro_host.exe); they are made when first needed\n"
+    "  --plugin DLL       load this plug-in too, before the gen_*.dll files of the\n"
+    "                     Plugins folder beside zemro_host.exe (up to 8 times)\n"
+    "  --current N        make entry N (from 1) of the loaded playlist current\n"
+    "\n"
+    "The current entry: the export request (120) and the position request (125)\n"
+    "answer its index from 0; the set-position request (121) with an index of the\n"
+    "playlist makes that entry current (any other index changes nothing) and leaves\n"
+    "playback alone. Clearing (101) leaves no entry but index 0; an enqueue leaves\n"
+    "the current entry as it was. The list marks it as \"> N\".\n"
+    "\n"
+    "Runs without a person:\n"
+    "  --print-before     print the playlist once loaded\n"
+    "  --print-only       print the playlist and exit, showing no dialog\n"
+    "  --auto-sort        open the first plug-in's dialog, press its default\n"
+    "                     button, close it, print the playlist and exit\n"
+    "  --presses N        press the button N times in that one opening (default 1)\n"
+    "  --print-press-times  after each press, print \"press <n> took <ms> ms\"\n"
+    "  --hold-ms MS       keep the dialog up MS milliseconds after the last press\n"
+    "  --screenshot FILE  save the desktop as a BMP file after the last press\n"
+    "  --dump FILE        at exit, write the playlist to FILE in the export form,\n"
+    "                     its text as the playlist holds it (UTF-8 for unicode)\n"
+    "  --dump-before FILE the same, as soon as the playlist is loaded\n"
+    "  --print-positions  print \"set position: <index>\" (wParam as a signed\n"
+    "                     number) for each set-position request (121), as it\n"
+    "                     arrives, whether or not it names an entry\n"
+    "  --timeout-ms MS    end the process with status 5 after MS milliseconds; 0\n"
+    "                     never. Default: 60000 for a run with --auto-sort or\n"
+    "                     --print-only, else never: a run by hand is not ended\n"
+    "  --help             print this and exit\n"
+    "\n"
+    "Faults, for tests:\n"
+    "  --long-entries     keep locations and titles whole up to 4095 bytes (a\n"
+    "                     player keeps 259 and 255 characters of them)\n"
+    "  --report-version N answer the version request with N (1: a player that does\n"
+    "                     not say, as it answers any request it does not know)\n"
+    "  --report-count N   answer the list length request with N, whatever the\n"
+    "                     playlist holds\n"
+    "  --report-current N answer the export request with N instead of the current\n"
+    "                     entry's index\n"
+    "                     N of these three: -2147483648 to 4294967295, a negative\n"
+    "                     N as the 32-bit pattern it stands for\n"
+    "  --load-fault       an enqueue (WM_COPYDATA) loads nothing\n"
+    "  --export-fault KIND  make the export request go wrong; each applies to every\n"
+    "                     file the export writes (for the unicode player winamp.m3u\n"
+    "                     and winamp.m3u8), in its generation's folder:\n"
+    "      no-file          leave no file (any old one deleted)\n"
+    "      folder           leave a folder of the file's name instead\n"
+    "      locked           write it, then hold it open sharing nothing, so it\n"
+    "                       cannot be opened at all\n"
+    "      read-only        write it and give it the read-only attribute\n"
+    "      no-write-sharing write it, then hold it open sharing reading only, so it\n"
+    "                       cannot be opened for writing\n"
+    "      disk-full        write it with LF line ends alone, then fill its disk\n"
+    "                       with winamp.m3u.fill beside it\n"
+    "      stale            write no new export: leave the file holding the\n"
+    "                       playlist as it is, last written an hour ago\n"
+    "      stale-m3u8       write winamp.m3u as usual, and beside it a winamp.m3u8\n"
+    "                       last written an hour ago holding as many other entries\n"
+    "                       (the playlist reversed, each location after \"stale-\")\n"
+    "      m3u8-held        as stale-m3u8, and another program holds that old\n"
+    "                       winamp.m3u8 open sharing reading only while the export\n"
+    "                       writes: winamp.m3u is fresh, the write of winamp.m3u8\n"
+    "                       fails and the old one stays\n"
+    "      cut-short        fill the disk with winamp.m3u.fill, then free half the\n"
+    "                       file's size and write it: the file stops where the disk\n"
+    "                       ends (at a block's end where the disk frees whole blocks)\n"
+    "      no-last-line-end write it without its last CR LF\n"
+    "                     A held file stays open until the next export or exit.\n"
+    "  --hold-export MS   after each export another program (a virus scanner, say)\n"
+    "                     holds each file it wrote open for MS milliseconds, sharing\n"
+    "                     reading and writing but not deleting, so that the file\n"
+    "                     cannot be replaced; \"forever\": until the next export or\n"
+    "                     exit. It lets go from a thread of its own.\n"
+    "  --export-copy DIR  after each export, put a byte-exact copy of each file it\n"
+    "                     left (winamp.m3u, winamp.m3u8) into DIR, and remove the\n"
+    "                     copy of a file it left none of\n"
+    "  --pause-after-export FILE  after each export (and its faults), make FILE and\n"
+    "                     wait until another program removes it, at most 20 s: a\n"
+    "                     test's moment to change the export's disk\n"
+    "\n"
+    "A printed playlist is a line \"<label>: <N> entries\" (label before, after or\n"
+    "playlist), then one line per entry, fields separated by one TAB:\n"
+    "  <position from 1> <length in seconds, -1 unknown> <m:ss, empty if unknown>\n"
+    "  <title> <location>\n"
+    "and, when there are entries, \"current: <position from 1>\". Text is printed as\n"
+    "the playlist holds it (UTF-8 for the unicode player). With --auto-sort the host\n"
+    "also prints, as they happen: \"pressed <n>\" after each press has returned,\n"
+    "\"message box: <caption>: <text>\" for each one dismissed (a line break in the\n"
+    "text as \\n), \"progress bar: enabled|disabled <position>/<maximum>\" for each\n"
+    "bar in the dialog after the last press, \"screenshot: <file>\" and \"holding <ms>\n"
+    "ms\". Lines end in CR LF, as the C runtime writes text.\n"
+    "\n"
+    "Exit status: 0 all went well (and --help); 1 a message box appeared or the\n"
+    "dialog could not be driven; 2 bad command line, unreadable playlist, a\n"
+    "--current that names no entry or a dump not written; 3 a named plug-in failed\n"
+    "to load or none is loaded for --auto-sort; 4 the main window could not be made\n"
+    "(no display); 5 the watchdog of --timeout-ms ended the run.\n";
+
 static const int k_maxNamedPlugins = 8;
+static const int k_automatedTimeoutMs = 60000;
 
 struct Options {
     const char *playlist;
@@ -124,12 +151,63 @@ struct Options {
     int printBefore;
     int printOnly;
     int autoSort;
+    int printPositions;
+    int help;
     AutoOptions automation;
     const char *dump;
     const char *dumpBefore;
-    int timeoutMs;
-    PlayerGeneration player;
-    int current; // from 1; 0 when not given
+    int timeoutMs; // -1 when not given
+    int current;   // from 1; 0 when not given
+    PlayerSettings player;
+    FaultSettings faults;
+    ExportSettings exporting;
+};
+
+// How an option's value is read, and into what kind of field.
+enum OptionKind {
+    k_flag,       // no value: the int field becomes 1
+    k_count,      // 0 to 100000000, into an int
+    k_positive,   // the same, above 0
+    k_text,       // the value itself, into a const char *
+    k_answer,     // any 32-bit value, into an AnswerOverride
+    k_generation, // a player generation's name
+    k_fault,      // an export fault's name
+    k_hold,       // a count or "forever", into an int
+    k_plugin,     // one more plug-in to load
+};
+
+struct OptionSpec {
+    const char *name;
+    OptionKind kind;
+    size_t field; // offset in Options
+};
+
+static const OptionSpec k_options[] = {
+    {"--player", k_generation, offsetof(Options, player.generation)},
+    {"--data-folder", k_text, offsetof(Options, player.dataFolder)},
+    {"--plugin", k_plugin, 0},
+    {"--current", k_positive, offsetof(Options, current)},
+    {"--print-before", k_flag, offsetof(Options, printBefore)},
+    {"--print-only", k_flag, offsetof(Options, printOnly)},
+    {"--auto-sort", k_flag, offsetof(Options, autoSort)},
+    {"--presses", k_count, offsetof(Options, automation.presses)},
+    {"--print-press-times", k_flag, offsetof(Options, automation.printPressTimes)},
+    {"--hold-ms", k_count, offsetof(Options, automation.holdMs)},
+    {"--screenshot", k_text, offsetof(Options, automation.screenshot)},
+    {"--dump", k_text, offsetof(Options, dump)},
+    {"--dump-before", k_text, offsetof(Options, dumpBefore)},
+    {"--print-positions", k_flag, offsetof(Options, printPositions)},
+    {"--timeout-ms", k_count, offsetof(Options, timeoutMs)},
+    {"--help", k_flag, offsetof(Options, help)},
+    {"--long-entries", k_flag, offsetof(Options, player.longEntries)},
+    {"--report-version", k_answer, offsetof(Options, faults.version)},
+    {"--report-count", k_answer, offsetof(Options, faults.listLength)},
+    {"--report-current", k_answer, offsetof(Options, faults.current)},
+    {"--load-fault", k_flag, offsetof(Options, faults.loadFails)},
+    {"--export-fault", k_fault, offsetof(Options, faults.exportFault)},
+    {"--hold-export", k_hold, offsetof(Options, faults.holdExportMs)},
+    {"--export-copy", k_text, offsetof(Options, exporting.copyFolder)},
+    {"--pause-after-export", k_text, offsetof(Options, exporting.pauseFile)},
 };
 
 static int g_timeoutMs;
@@ -154,77 +232,79 @@ static bool parseCount(const char *text, int *value)
 }
 
 // An answer of the fault options: any 32-bit value, signed or not.
-static bool parseAnswer(const char *text, int *overrides, LRESULT *answer)
+static bool parseAnswer(const char *text, AnswerOverride *answer)
 {
     char *end;
     long long n = strtoll(text, &end, 10);
     if (end == text || *end != '\0' || n < INT32_MIN || n > (long long)UINT32_MAX)
         return false;
-    *overrides = 1;
-    *answer = (LRESULT)(DWORD)n;
+    answer->given = 1;
+    answer->value = (LRESULT)(DWORD)n;
     return true;
+}
+
+static bool setOption(const OptionSpec *spec, const char *value, Options *options)
+{
+    void *field = (char *)options + spec->field;
+    switch (spec->kind) {
+    case k_flag:
+        *(int *)field = 1;
+        return true;
+    case k_count:
+        return parseCount(value, (int *)field);
+    case k_positive:
+        return parseCount(value, (int *)field) && *(int *)field > 0;
+    case k_text:
+        *(const char **)field = value;
+        return true;
+    case k_answer:
+        return parseAnswer(value, (AnswerOverride *)field);
+    case k_generation:
+        return playerGenerationNamed(value, (PlayerGeneration *)field);
+    case k_fault:
+        return exportFaultNamed(value, (ExportFault *)field);
+    case k_hold:
+        if (strcmp(value, "forever") == 0) {
+            *(int *)field = k_holdForever;
+            return true;
+        }
+        return parseCount(value, (int *)field);
+    case k_plugin:
+        if (options->pluginCount == k_maxNamedPlugins)
+            return false;
+        options->plugins[options->pluginCount++] = value;
+        return true;
+    }
+    return false;
+}
+
+static const OptionSpec *optionNamed(const char *name)
+{
+    for (size_t i = 0; i < sizeof k_options / sizeof k_options[0]; i++) {
+        if (strcmp(name, k_options[i].name) == 0)
+            return &k_options[i];
+    }
+    return NULL;
 }
 
 static bool parseOptions(int argc, char **argv, Options *options)
 {
     memset(options, 0, sizeof *options);
     options->automation.presses = 1;
-    options->timeoutMs = 60000;
-    options->player = k_unicodePlayer;
+    options->timeoutMs = -1;
+    options->player.generation = k_unicodePlayer;
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
-        const char *value = i + 1 < argc ? argv[i + 1] : NULL;
-        bool takesValue = true;
-        if (strcmp(arg, "--plugin") == 0 && value && options->pluginCount < k_maxNamedPlugins)
-            options->plugins[options->pluginCount++] = value;
-        else if (strcmp(arg, "--presses") == 0 && value && parseCount(value, &options->automation.presses))
-            ;
-        else if (strcmp(arg, "--hold-ms") == 0 && value && parseCount(value, &options->automation.holdMs))
-            ;
-        else if (strcmp(arg, "--timeout-ms") == 0 && value && parseCount(value, &options->timeoutMs))
-            ;
-        else if (strcmp(arg, "--current") == 0 && value && parseCount(value, &options->current) &&
-                 options->current > 0)
-            ;
-        else if (strcmp(arg, "--player") == 0 && value && playerGenerationNamed(value, &options->player))
-            ;
-        else if (strcmp(arg, "--export-copy") == 0 && value)
-            g_exportCopyFolder = value;
-        else if (strcmp(arg, "--screenshot") == 0 && value)
-            options->automation.screenshot = value;
-        else if (strcmp(arg, "--dump") == 0 && value)
-            options->dump = value;
-        else if (strcmp(arg, "--dump-before") == 0 && value)
-            options->dumpBefore = value;
-        else if (strcmp(arg, "--report-count") == 0 && value &&
-                 parseAnswer(value, &g_faults.overridesListLength, &g_faults.listLengthAnswer))
-            ;
-        else if (strcmp(arg, "--report-current") == 0 && value &&
-                 parseAnswer(value, &g_faults.overridesCurrent, &g_faults.currentAnswer))
-            ;
-        else if (strcmp(arg, "--export-fault") == 0 && value && exportFaultNamed(value, &g_faults.exportFault))
-            ;
-        else {
-            takesValue = false;
-            if (strcmp(arg, "--print-before") == 0)
-                options->printBefore = 1;
-            else if (strcmp(arg, "--print-only") == 0)
-                options->printOnly = 1;
-            else if (strcmp(arg, "--auto-sort") == 0)
-                options->autoSort = 1;
-            else if (strcmp(arg, "--print-positions") == 0)
-                g_printPositions = 1;
-            else if (strcmp(arg, "--long-entries") == 0)
-                g_playlist.longEntries = 1;
-            else if (arg[0] != '-' && !options->playlist)
-                options->playlist = arg;
-            else {
-                fprintf(stderr, "zemro_host: bad option or missing value: %s\n", arg);
-                return false;
-            }
+        const OptionSpec *spec = optionNamed(arg);
+        if (!spec && arg[0] != '-' && !options->playlist) {
+            options->playlist = arg;
+            continue;
         }
-        if (takesValue)
-            i++;
+        const char *value = spec && spec->kind != k_flag ? (i + 1 < argc ? argv[++i] : NULL) : "";
+        if (!spec || !value || !setOption(spec, value, options)) {
+            fprintf(stderr, "zemro_host: bad option or missing value: %s (--help lists the options)\n", arg);
+            return false;
+        }
     }
     return true;
 }
@@ -292,9 +372,24 @@ static int runMessageLoop()
     return 0;
 }
 
+// Without a display (under Wine: no X server, or DISPLAY not set) no
+// window can be made, and nothing else would tell why the host ended.
+static HWND createMainWindow(const Options *options)
+{
+    HWND window = createHostWindow(GetModuleHandleA(NULL), options->printPositions != 0);
+    if (!window)
+        fprintf(stderr,
+                "zemro_host: cannot make the main window (error %lu): is there a display? Under Wine "
+                "the host needs an X display: DISPLAY set, or a run inside xvfb-run\n",
+                (unsigned long)GetLastError());
+    return window;
+}
+
 static int runHost(const Options *options)
 {
-    choosePlayer(options->player, &g_playlist);
+    startPlayer(&options->player, &g_playlist);
+    startFaults(&options->faults);
+    startExport(&options->exporting);
     if (!loadStartPlaylist(options->playlist))
         return 2;
     if (options->current > 0) {
@@ -308,7 +403,7 @@ static int runHost(const Options *options)
         fprintf(stderr, "zemro_host: cannot write %s\n", options->dumpBefore);
         return 2;
     }
-    HWND window = createHostWindow(GetModuleHandleA(NULL));
+    HWND window = createMainWindow(options);
     if (!window)
         return 4;
     refreshHostList(window);
@@ -339,6 +434,7 @@ static int runHost(const Options *options)
     if (IsWindow(window))
         DestroyWindow(window);
     playlistFree(&g_playlist);
+    startFaults(NULL); // lets go of the files it held
     return status;
 }
 
@@ -347,7 +443,14 @@ int main(int argc, char **argv)
     Options options;
     if (!parseOptions(argc, argv, &options))
         return 2;
-    g_timeoutMs = options.timeoutMs;
+    if (options.help) {
+        fputs(k_usage, stdout);
+        return 0;
+    }
+    // A run that ends by itself may hang inside a plug-in; a person ends
+    // their own.
+    bool automated = options.autoSort || options.printOnly;
+    g_timeoutMs = options.timeoutMs >= 0 ? options.timeoutMs : automated ? k_automatedTimeoutMs : 0;
     if (g_timeoutMs > 0)
         CloseHandle(CreateThread(NULL, 0, watchdog, NULL, 0, NULL));
     // A real host registers the common controls before any plug-in asks for

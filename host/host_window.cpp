@@ -9,13 +9,14 @@
 
 #include "export.h"
 #include "faults.h"
-#include "host_interface.h"
 #include "player.h"
 #include "plugins.h"
+#include "requests.h"
 #include "text_coding.h"
 
 HostPlaylist g_playlist;
-int g_printPositions;
+
+static bool g_printPositions;
 
 static const int k_listId = 100;
 
@@ -104,13 +105,13 @@ static void fillCell(NMLVDISPINFOW *info)
 static LRESULT answerRequest(HWND window, WPARAM wParam, LPARAM request)
 {
     switch (request) {
-    case IPC_GETVERSION:
-        return g_player.version;
-    case IPC_GETLISTLENGTH:
-        return g_faults.overridesListLength ? g_faults.listLengthAnswer : (LRESULT)g_playlist.count;
-    case IPC_WRITEPLAYLIST:
+    case k_requestVersion:
+        return versionAnswer(g_player.version);
+    case k_requestListLength:
+        return listLengthAnswer((LRESULT)g_playlist.count);
+    case k_requestExport:
         return exportPlaylist(&g_playlist);
-    case IPC_SETPLAYLISTPOS:
+    case k_requestSetPosition:
         if (g_printPositions) {
             printf("set position: %ld\n", (long)(LONG)wParam);
             fflush(stdout);
@@ -121,14 +122,14 @@ static LRESULT answerRequest(HWND window, WPARAM wParam, LPARAM request)
             InvalidateRect(listOf(window), NULL, TRUE);
         }
         return 0;
-    case IPC_GETLISTPOS:
+    case k_requestPosition:
         return (LRESULT)g_playlist.current;
-    case IPC_DELETE:
+    case k_requestClear:
         playlistClear(&g_playlist);
         refreshHostList(window);
         return 0;
-    case IPC_GETINIDIRECTORY:
-    case IPC_GETM3UDIRECTORY:
+    case k_requestSettingsFolder:
+    case k_requestPlaylistFolder:
         return folderAnswer(request);
     }
     return 1; // what the player answers to a request it does not know
@@ -136,7 +137,10 @@ static LRESULT answerRequest(HWND window, WPARAM wParam, LPARAM request)
 
 static LRESULT enqueueFile(HWND window, const COPYDATASTRUCT *data)
 {
-    if (!data || data->dwData != IPC_PLAYFILE || !data->lpData || data->cbData == 0)
+    if (!data || data->dwData != k_enqueueData || !data->lpData || data->cbData == 0)
+        return 0;
+    // A player that cannot read the file adds nothing.
+    if (loadFails())
         return 0;
     // The name need not be terminated inside cbData; never read past it.
     char path[MAX_PATH];
@@ -177,7 +181,7 @@ static LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam,
     case WM_COMMAND:
         onCommand(window, LOWORD(wParam));
         return 0;
-    case WM_WA_IPC:
+    case k_requestMessage:
         return answerRequest(window, wParam, lParam);
     case WM_COPYDATA:
         return enqueueFile(window, (const COPYDATASTRUCT *)lParam);
@@ -188,8 +192,9 @@ static LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam,
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HWND createHostWindow(HINSTANCE instance)
+HWND createHostWindow(HINSTANCE instance, bool printPositions)
 {
+    g_printPositions = printPositions;
     WNDCLASSW windowClass;
     if (!GetClassInfoW(instance, k_playerWindowClass, &windowClass)) {
         memset(&windowClass, 0, sizeof windowClass);

@@ -8,10 +8,6 @@
 
 extern HostPlaylist g_playlist;
 
-// Print each set-position request (121) as it arrives, so that a log
-// shows the requests that change nothing too.
-extern int g_printPositions;
-
 // The player's main window class: an installer takes a window of this
 // class for a running player.
 static const wchar_t k_playerWindowClass[] = L"Winamp v1.x";
@@ -21,8 +17,10 @@ static const int k_firstPluginCommand = 40000;
 static const int k_exitCommand = 40999;
 
 // Registers the class (once) and creates the window with its list and menu.
+// With printPositions, each set-position request (121) is printed as it
+// arrives, so that a log shows the requests that change nothing too.
 // Requires InitCommonControlsEx to have run.
-HWND createHostWindow(HINSTANCE instance);
+HWND createHostWindow(HINSTANCE instance, bool printPositions);
 
 // Shows the playlist's current contents in the window's list.
 void refreshHostList(HWND window);

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "folders.h"
+#include "requests.h"
 #include "text_coding.h"
 
 Player g_player = {k_classicPlayer, 0x2081, "", ""};
@@ -16,8 +17,8 @@ static const struct {
 } k_generations[] = {
     {"classic", k_classicPlayer, 0x2081},
     {"settings-folder", k_settingsFolderPlayer, 0x2095},
-    {"playlist-folder", k_playlistFolderPlayer, 0x5011},
-    {"unicode", k_unicodePlayer, 0x5666},
+    {"playlist-folder", k_playlistFolderPlayer, 0x5012},
+    {"unicode", k_unicodePlayer, 0x5066},
 };
 
 bool playerGenerationNamed(const char *name, PlayerGeneration *generation)
@@ -31,26 +32,39 @@ bool playerGenerationNamed(const char *name, PlayerGeneration *generation)
     return false;
 }
 
-void choosePlayer(PlayerGeneration generation, HostPlaylist *list)
+// The full name of the named folder, else the executable's, without a final
+// backslash; false when it does not fit.
+static bool dataFolderOf(const char *named, char folder[MAX_PATH])
 {
-    g_player.generation = generation;
+    if (named) {
+        DWORD n = GetFullPathNameA(named, MAX_PATH, folder, NULL);
+        if (n == 0 || n >= MAX_PATH)
+            return false;
+    } else if (!executableFolder(folder)) {
+        return false;
+    }
+    // A drive's root comes with its backslash; no folder name ends in one.
+    size_t length = strlen(folder);
+    if (length > 0 && folder[length - 1] == '\\')
+        folder[length - 1] = '\0';
+    return true;
+}
+
+void startPlayer(const PlayerSettings *settings, HostPlaylist *list)
+{
+    g_player.generation = settings->generation;
     for (size_t i = 0; i < sizeof k_generations / sizeof k_generations[0]; i++) {
-        if (k_generations[i].generation == generation)
+        if (k_generations[i].generation == settings->generation)
             g_player.version = k_generations[i].version;
     }
-    char current[MAX_PATH];
-    DWORD n = GetCurrentDirectoryA(MAX_PATH, current);
-    if (n == 0 || n >= MAX_PATH)
-        current[0] = '\0';
-    // A drive's root comes with its backslash; no folder name ends in one.
-    size_t length = strlen(current);
-    if (length > 0 && current[length - 1] == '\\')
-        current[length - 1] = '\0';
-    if (!pathInFolder(g_player.settingsFolder, current, "Settings"))
+    char data[MAX_PATH];
+    bool found = dataFolderOf(settings->dataFolder, data);
+    if (!found || !pathInFolder(g_player.settingsFolder, data, "Settings"))
         g_player.settingsFolder[0] = '\0';
-    if (!pathInFolder(g_player.playlistFolder, current, "Playlists"))
+    if (!found || !pathInFolder(g_player.playlistFolder, data, "Playlists"))
         g_player.playlistFolder[0] = '\0';
-    list->utf8Text = generation == k_unicodePlayer;
+    list->utf8Text = settings->generation == k_unicodePlayer;
+    list->longEntries = settings->longEntries;
 }
 
 static bool createIfMissing(const char *folder)
@@ -81,9 +95,9 @@ LRESULT folderAnswer(LPARAM request)
 {
     static char answer[MAX_PATH];
     const char *folder = NULL;
-    if (request == IPC_GETINIDIRECTORY && g_player.generation >= k_settingsFolderPlayer)
+    if (request == k_requestSettingsFolder && g_player.generation >= k_settingsFolderPlayer)
         folder = g_player.settingsFolder;
-    else if (request == IPC_GETM3UDIRECTORY && g_player.generation >= k_playlistFolderPlayer)
+    else if (request == k_requestPlaylistFolder && g_player.generation >= k_playlistFolderPlayer)
         folder = g_player.playlistFolder;
     if (!folder)
         return 1;

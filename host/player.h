@@ -6,49 +6,42 @@
 #include <windows.h>
 #include "playlist.h"
 
-// The player's published requests beyond the plug-in's own four.
-#ifndef IPC_GETVERSION
-#define IPC_GETVERSION 0
-#endif
-#ifndef IPC_SETPLAYLISTPOS
-#define IPC_SETPLAYLISTPOS 121
-#endif
-#ifndef IPC_GETLISTPOS
-#define IPC_GETLISTPOS 125
-#endif
-#ifndef IPC_GETINIDIRECTORY
-#define IPC_GETINIDIRECTORY 335
-#endif
-#ifndef IPC_GETM3UDIRECTORY
-#define IPC_GETM3UDIRECTORY 337
-#endif
-
 // In the order the player grew them.
 enum PlayerGeneration {
     k_classicPlayer,        // before 2.90: exports beside its executable
     k_settingsFolderPlayer, // 2.90 to 5.10: exports into its settings folder (335)
-    k_playlistFolderPlayer, // 5.11 and later: exports into the folder 337 names
+    k_playlistFolderPlayer, // 5.11 to 5.2x: exports into the folder 337 names
     k_unicodePlayer,        // 5.3 and later: as 5.11, and Unicode text, winamp.m3u8 too
+};
+
+struct PlayerSettings {
+    PlayerGeneration generation;
+    // The folder that holds the player's Settings and Playlists folders;
+    // NULL for the folder of the host's executable.
+    const char *dataFolder;
+    // Keep locations and titles whole up to the storage's size, instead of
+    // cutting them as a player does.
+    int longEntries;
 };
 
 struct Player {
     PlayerGeneration generation;
-    LRESULT version;                // the answer to IPC_GETVERSION
+    LRESULT version;                // the answer to the version request
     char settingsFolder[MAX_PATH];  // for 335 and later
     char playlistFolder[MAX_PATH];  // for 337 and later
 };
 
-// Until choosePlayer, the classic player.
+// Until startPlayer, the classic player.
 extern Player g_player;
 
 // The generation of a command-line name ("classic", "unicode", ...); false
 // for a name that is none.
 bool playerGenerationNamed(const char *name, PlayerGeneration *generation);
 
-// Becomes that generation. Its folders are Settings and Playlists in the
-// current folder, so that a run needs nothing outside it; they are created
-// when first needed. Sets how list keeps its text.
-void choosePlayer(PlayerGeneration generation, HostPlaylist *list);
+// Becomes the player the settings describe: its folders are Settings and
+// Playlists in their data folder, created when first needed. Sets how list
+// keeps its text.
+void startPlayer(const PlayerSettings *settings, HostPlaylist *list);
 
 // The folder the export writes into, created if missing; false when its
 // name does not fit.

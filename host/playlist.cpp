@@ -13,6 +13,36 @@ static const int k_convertedLineChars = 3 * k_lineChars;
 
 static const char k_infoTag[] = "#EXTINF:";
 
+// The bytes of the well-formed UTF-8 sequence that text starts with (no
+// overlong form, no surrogate, nothing above U+10FFFF), or 1 for a byte that
+// starts none: the player's conversion makes each such byte a character of
+// its own.
+static size_t characterBytes(const unsigned char *text, size_t left)
+{
+    unsigned char first = text[0], low = 0x80, high = 0xBF;
+    size_t n;
+    if (first >= 0xC2 && first <= 0xDF) {
+        n = 2;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+        n = 3;
+        low = first == 0xE0 ? 0xA0 : low;   // shorter forms are overlong
+        high = first == 0xED ? 0x9F : high; // ED A0 and above are surrogates
+    } else if (first >= 0xF0 && first <= 0xF4) {
+        n = 4;
+        low = first == 0xF0 ? 0x90 : low;
+        high = first == 0xF4 ? 0x8F : high; // above U+10FFFF
+    } else {
+        return 1;
+    }
+    if (left < n || text[1] < low || text[1] > high)
+        return 1;
+    for (size_t i = 2; i < n; i++) {
+        if ((text[i] & 0xC0) != 0x80)
+            return 1;
+    }
+    return n;
+}
+
 size_t cutLength(const char *text, size_t length, size_t limitChars, size_t limitBytes, bool utf8)
 {
     if (!utf8) {
@@ -20,15 +50,11 @@ size_t cutLength(const char *text, size_t length, size_t limitChars, size_t limi
         return n < limitBytes ? n : limitBytes;
     }
     size_t chars = 0, end = 0;
-    for (size_t i = 0; i <= length; i++) {
-        // A continuation byte (10xxxxxx) belongs to the character before it.
-        if (i < length && ((unsigned char)text[i] & 0xC0) == 0x80)
-            continue;
-        if (i > limitBytes)
+    while (end < length && chars < limitChars) {
+        size_t n = characterBytes((const unsigned char *)text + end, length - end);
+        if (end + n > limitBytes)
             break;
-        end = i;
-        if (i == length || chars == limitChars)
-            break;
+        end += n;
         chars++;
     }
     return end;

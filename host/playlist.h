@@ -6,9 +6,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
-// A player keeps 259 characters of a location and 255 of a title. The
-// storage has room for whole lines of the reader's buffer, so that a host
-// asked for long entries can hand a plug-in more than it can hold.
+// A player keeps 259 characters of a location and 255 of a title; the
+// Unicode player counts characters of its UTF-8 text, up to four bytes each,
+// the others bytes. The storage has room for whole lines of the reader's
+// buffer, so that a host asked for long entries can hand a plug-in more than
+// it can hold.
 static const int k_locationChars = 4096;
 static const int k_titleChars = 4096;
 static const int k_usualLocationChars = 260;
@@ -64,8 +66,9 @@ bool playlistWriteFile(const HostPlaylist *list, const char *path, const FileFor
 void formatLength(int32_t seconds, char out[16]);
 
 // The length of the longest start of text[0..length) that holds at most
-// limitChars characters (UTF-8 characters when utf8, else bytes) in at most
-// limitBytes bytes, and ends where a character ends.
+// limitChars characters in at most limitBytes bytes, and ends where a
+// character ends. When utf8, a character is a well-formed UTF-8 sequence or
+// a byte that is part of none; else a byte.
 size_t cutLength(const char *text, size_t length, size_t limitChars, size_t limitBytes, bool utf8);
 
 #endif

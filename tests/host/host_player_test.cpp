@@ -20,6 +20,7 @@
 #include "host_interface.h"
 #include "host_window.h"
 #include "player.h"
+#include "requests.h"
 
 namespace {
 
@@ -49,18 +50,18 @@ const LPARAM k_unknownRequests[] = {1, 334, 336, 9999};
 class HostPlayerTest : public ::testing::Test {
 protected:
     HWND window = NULL;
-    std::string folder;       // the host's working folder
+    std::string folder;       // the host's data folder and its working folder
     std::string startFolder;  // the test program's
     std::string besideUs = besideExecutable("winamp.m3u");
+    FaultSettings faults = {};
 
     void SetUp() override { useFolder(scratchFolder()); }
 
     void TearDown() override
     {
         leave();
-        g_faults = HostFaults();
-        g_exportCopyFolder = NULL;
-        letGoOfHeldFiles();
+        startFaults(NULL);
+        startExport(NULL);
         removeTree(folder);
         DeleteFileA(besideUs.c_str());
     }
@@ -70,7 +71,7 @@ protected:
         return tempPath(std::string("player_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
-    // The host with its working folder at path.
+    // The host with its data folder and its working folder at path.
     void useFolder(const std::string &path)
     {
         folder = path;
@@ -82,9 +83,21 @@ protected:
         ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
         INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
-        window = createHostWindow(GetModuleHandleA(NULL));
+        window = createHostWindow(GetModuleHandleA(NULL), false);
         ASSERT_NE(window, nullptr);
-        choosePlayer(k_unicodePlayer, &g_playlist);
+        become(k_unicodePlayer);
+    }
+
+    void become(PlayerGeneration generation, int longEntries = 0)
+    {
+        PlayerSettings settings = {generation, folder.c_str(), longEntries};
+        startPlayer(&settings, &g_playlist);
+    }
+
+    void useFault(ExportFault fault)
+    {
+        faults.exportFault = fault;
+        startFaults(&faults);
     }
 
     void leave()
@@ -124,10 +137,10 @@ protected:
     // An export as it would be without a fault.
     std::string normalExport(const char *name)
     {
-        ExportFault fault = g_faults.exportFault;
-        g_faults.exportFault = k_exportNormal;
+        ExportFault fault = faults.exportFault;
+        useFault(k_exportNormal);
         request(IPC_WRITEPLAYLIST);
-        g_faults.exportFault = fault;
+        useFault(fault);
         std::string bytes = readFileBytes(at(std::string("Playlists\\") + name));
         DeleteFileA(at(std::string("Playlists\\") + name).c_str());
         return bytes;
@@ -177,15 +190,15 @@ TEST_F(HostPlayerTest, EachGenerationAnswersAndExportsWhereItSays)
     } cases[] = {
         {"classic", k_classicPlayer, 0x2081, false, false, k_besideExecutable, false},
         {"settings-folder", k_settingsFolderPlayer, 0x2095, true, false, k_settings, false},
-        {"playlist-folder", k_playlistFolderPlayer, 0x5011, true, true, k_playlists, false},
-        {"unicode", k_unicodePlayer, 0x5666, true, true, k_playlists, true},
+        {"playlist-folder", k_playlistFolderPlayer, 0x5012, true, true, k_playlists, false},
+        {"unicode", k_unicodePlayer, 0x5066, true, true, k_playlists, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         PlayerGeneration named;
         ASSERT_TRUE(playerGenerationNamed(c.name, &named));
         EXPECT_EQ(named, c.generation);
-        choosePlayer(c.generation, &g_playlist);
+        become(c.generation);
         playlistClear(&g_playlist);
         enqueue("in.m3u", k_threeEntries);
 
@@ -273,7 +286,7 @@ TEST_F(HostPlayerTest, EachGenerationReadsAPlaylistFileByItsExtension)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        choosePlayer(c.generation, &g_playlist);
+        become(c.generation);
         playlistClear(&g_playlist);
         enqueue(c.file, c.bytes);
         ASSERT_EQ(g_playlist.count, 1u);
@@ -341,7 +354,8 @@ TEST_F(HostPlayerTest, FaultsApplyToBothFilesOfTheUnicodeExport)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(exportFaultNamed(c.name, &g_faults.exportFault));
+        ASSERT_TRUE(exportFaultNamed(c.name, &faults.exportFault));
+        startFaults(&faults);
         request(IPC_WRITEPLAYLIST);
         for (const std::string &path : {m3u, m3u8}) {
             DWORD attributes = GetFileAttributesA(path.c_str());
@@ -366,7 +380,7 @@ TEST_F(HostPlayerTest, StaleFaultsLeaveFilesAnHourOld)
     const std::string m3u = at("Playlists\\winamp.m3u"), m3u8 = m3u + "8";
     const std::string freshM3u = normalExport("winamp.m3u"), freshM3u8 = normalExport("winamp.m3u8");
 
-    g_faults.exportFault = k_exportStale;
+    useFault(k_exportStale);
     request(IPC_WRITEPLAYLIST);
     EXPECT_NEAR(ageOf(m3u), 3600, 60);
     EXPECT_NEAR(ageOf(m3u8), 3600, 60);
@@ -374,7 +388,7 @@ TEST_F(HostPlayerTest, StaleFaultsLeaveFilesAnHourOld)
     EXPECT_EQ(readFileBytes(m3u), freshM3u);
     EXPECT_EQ(readFileBytes(m3u8), freshM3u8);
 
-    g_faults.exportFault = k_exportStaleM3u8;
+    useFault(k_exportStaleM3u8);
     request(IPC_WRITEPLAYLIST);
     EXPECT_NEAR(ageOf(m3u), 0, 60);
     EXPECT_EQ(readFileBytes(m3u), freshM3u);
@@ -394,7 +408,8 @@ TEST_F(HostPlayerTest, EveryExportLeavesAByteExactCopy)
     const std::string copies = folder + "-copies";
     removeTree(copies);
     ASSERT_TRUE(CreateDirectoryA(copies.c_str(), NULL));
-    g_exportCopyFolder = copies.c_str();
+    ExportSettings exporting = {copies.c_str(), NULL};
+    startExport(&exporting);
     enqueue("in.m3u8", k_unicodeTitles);
     const struct {
         ExportFault fault;
@@ -403,7 +418,7 @@ TEST_F(HostPlayerTest, EveryExportLeavesAByteExactCopy)
                    {k_exportNoFile, false}, {k_exportLocked, true}};
     for (const auto &e : exports) {
         SCOPED_TRACE(e.fault);
-        g_faults.exportFault = e.fault;
+        useFault(e.fault);
         request(IPC_WRITEPLAYLIST);
         for (const char *name : {"winamp.m3u", "winamp.m3u8"}) {
             std::string copy = copies + "\\" + name;
@@ -433,7 +448,7 @@ TEST_F(HostSmallDiskTest, CutShortLeavesEachFileStoppingWhereTheDiskEnds)
     enqueue("in.m3u8", playlist);
     const std::string whole[] = {normalExport("winamp.m3u"), normalExport("winamp.m3u8")};
     ASSERT_GT(whole[0].size(), 20000u);
-    g_faults.exportFault = k_exportCutShort;
+    useFault(k_exportCutShort);
     request(IPC_WRITEPLAYLIST);
     const char *names[] = {"winamp.m3u", "winamp.m3u8"};
     for (int i = 0; i < 2; i++) {

@@ -1,5 +1,5 @@
-// The host's main window in this process: the four requests, the list it
-// shows, plug-in loading and the automation, against the test plug-in.
+// The host's main window in this process: the requests a plug-in sends, the
+// list it shows, plug-in loading and the automation, against the test plug-in.
 // The export request writes beside this executable, so these tests hold a
 // CTest resource lock.
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ protected:
     {
         INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
-        window = createHostWindow(GetModuleHandleA(NULL));
+        window = createHostWindow(GetModuleHandleA(NULL), false);
         ASSERT_NE(window, nullptr);
         remove(exported.c_str());
     }
@@ -220,7 +220,7 @@ TEST_F(HostWindowTest, AutoSortPressesTheButtonAndTheRequestsRoundTrip)
 {
     load(k_threeEntries);
     ASSERT_EQ(loadTestPlugin(), 0);
-    AutoOptions options = {2, 0, NULL};
+    AutoOptions options = {2, 0, NULL, 0};
     AutoResult result;
     EXPECT_EQ(runAutoSort(0, &options, &result), 0);
     EXPECT_EQ(result.dialogFound, 1);
@@ -238,7 +238,7 @@ TEST_F(HostWindowTest, AutoSortPressesTheButtonAndTheRequestsRoundTrip)
 TEST_F(HostWindowTest, AutoSortCatchesAndDismissesAMessageBox)
 {
     ASSERT_EQ(loadTestPlugin(), 0);
-    AutoOptions options = {1, 0, NULL};
+    AutoOptions options = {1, 0, NULL, 0};
     AutoResult result;
     EXPECT_NE(runAutoSort(0, &options, &result), 0);
     EXPECT_EQ(result.pressesDone, 1);

@@ -18,11 +18,11 @@ static void quit();
 
 winampGeneralPurposePlugin plugin = {GPPHDR_VER, k_testPluginDescription, init, config, quit, NULL, NULL};
 
-// 337, else 335, else the executable's folder; the text of a pointer answer
+// The playlist folder, else the settings folder, else the executable's folder; the text of a pointer answer
 // is copied at once.
 static void findExportFolder(HWND host, char folder[MAX_PATH])
 {
-    static const LPARAM k_folderRequests[] = {337, 335};
+    static const LPARAM k_folderRequests[] = {IPC_GETM3UDIRECTORY, IPC_GETINIDIRECTORY};
     for (LPARAM request : k_folderRequests) {
         LRESULT answer = SendMessageA(host, WM_WA_IPC, 0, request);
         if (answer >= 0x10000) {
@@ -54,7 +54,7 @@ static void reloadThroughHost(HWND dialog)
     SendMessageA(host, WM_WA_IPC, 0, IPC_DELETE);
     COPYDATASTRUCT data = {IPC_PLAYFILE, (DWORD)lstrlenA(path) + 1, path};
     SendMessageA(host, WM_COPYDATA, 0, (LPARAM)&data);
-    SendMessageA(host, WM_WA_IPC, (WPARAM)g_record.lastExportAnswer, 121);
+    SendMessageA(host, WM_WA_IPC, (WPARAM)g_record.lastExportAnswer, IPC_SETPLAYLISTPOS);
 }
 
 static INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)

@@ -1,0 +1,26 @@
+// The requests a plug-in sends the player's main window, by the numbers the
+// player publishes for them. This is the host's own copy, kept apart from
+// the plug-in's (plugin/host_interface.h): a wrong number on either side
+// then shows as a request the other does not answer. A test checks that the
+// two agree.
+#ifndef HOST_REQUESTS_H
+#define HOST_REQUESTS_H
+
+#include <windows.h>
+
+// The message of every request but the enqueue; lParam is the request.
+static const UINT k_requestMessage = WM_USER;
+
+static const LPARAM k_requestVersion = 0;
+static const LPARAM k_requestClear = 101;
+static const LPARAM k_requestExport = 120;      // answers the current entry's index
+static const LPARAM k_requestSetPosition = 121; // wParam: the entry to make current
+static const LPARAM k_requestListLength = 124;
+static const LPARAM k_requestPosition = 125;    // the current entry's index
+static const LPARAM k_requestSettingsFolder = 335;
+static const LPARAM k_requestPlaylistFolder = 337;
+
+// The enqueue is WM_COPYDATA with this dwData and a playlist file's name.
+static const ULONG_PTR k_enqueueData = 100;
+
+#endif
