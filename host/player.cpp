@@ -67,11 +67,15 @@ void startPlayer(const PlayerSettings *settings, HostPlaylist *list)
     list->longEntries = settings->longEntries;
 }
 
+// The data folder too: a folder named on the command line need not be there.
 static bool createIfMissing(const char *folder)
 {
     if (!folder[0])
         return false;
-    CreateDirectoryA(folder, NULL); /* answer not used: it may be there already */
+    char data[MAX_PATH];
+    folderOf(folder, data);
+    CreateDirectoryA(data, NULL);   /* answer not used: it may be there already */
+    CreateDirectoryA(folder, NULL); /* the same */
     return true;
 }
 

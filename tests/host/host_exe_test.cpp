@@ -11,6 +11,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -142,13 +143,54 @@ TEST_F(HostExeTest, BadCommandLinesEndWithTheirStatus)
         {"--presses", 2},
         {"--presses many", 2},
         {"--print-only missing.m3u", 2},
+        {"--print-only a.m3u b.m3u", 2},
+        {"--hold-export soon", 2},
+        {"--hold-export -5", 2},
+        {"--report-version", 2},
+        {"--report-version 4294967296", 2},
+        {"--export-fault m3u8-stuck", 2},
+        {"--help --no-such-option", 2},
         {"--print-only --plugin no-such-plugin.dll", 3},
         {"--auto-sort", 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments);
-        EXPECT_EQ(run(c.arguments).status, c.status);
+        HostRun r = run(c.arguments);
+        EXPECT_EQ(r.status, c.status);
+        if (c.status == 2 && r.output.find("bad option") != std::string::npos) {
+            EXPECT_NE(r.output.find("--help"), std::string::npos) << "a newcomer is not told where to look";
+        }
     }
+}
+
+// Every option in the host's table of options is in its --help, so that an
+// option added to the table and not to the help shows here.
+TEST_F(HostExeTest, HelpListsEveryOptionAndTheExitCodes)
+{
+    HostRun r = run("--help");
+    EXPECT_EQ(r.status, 0u);
+    const std::string source = readFileBytes(besideExecutable("host.cpp"));
+    std::vector<std::string> options;
+    for (size_t at = source.find("{\"--"); at != std::string::npos; at = source.find("{\"--", at + 1))
+        options.push_back(source.substr(at + 2, source.find('"', at + 2) - at - 2));
+    ASSERT_NE(std::find(options.begin(), options.end(), "--hold-export"), options.end()) << "no table read";
+    for (const std::string &option : options)
+        EXPECT_NE(r.output.find("\r\n  " + option + " "), std::string::npos) << option;
+    size_t codes = r.output.find("Exit status");
+    ASSERT_NE(codes, std::string::npos) << r.output;
+    for (int status = 0; status <= 5; status++)
+        EXPECT_NE(r.output.find(" " + std::to_string(status) + " ", codes), std::string::npos) << status;
+}
+
+// A run that ends by itself may hang inside a plug-in, and its watchdog
+// ends it; the test plug-in's dialog stays up here longer than it allows.
+TEST_F(HostExeTest, TheWatchdogEndsARunThatDoesNotEnd)
+{
+    copyIn("gen_hosttest.dll", "gen_hosttest.dll");
+    ASSERT_TRUE(writeFileBytes(at("in.m3u"), crlf(k_threeEntries)));
+    HostRun r = run("--plugin gen_hosttest.dll --auto-sort --hold-ms 20000 --timeout-ms 500 in.m3u");
+    EXPECT_EQ(r.status, 5u);
+    EXPECT_NE(r.output.find("watchdog: no end after 500 ms\r\n"), std::string::npos) << r.output;
 }
 
 TEST_F(HostExeTest, ThePluginsFolderContributesItsGenDllsOnly)

@@ -1,6 +1,6 @@
 // The player's generations as the program runs them: the command line, the
-// folders it makes in the folder it is started in, and a plug-in's reload
-// through them that keeps the current entry.
+// folders it makes beside itself or in the folder it is told, and a plug-in's
+// reload through them that keeps the current entry.
 #include <gtest/gtest.h>
 
 #include "playlist_check.h"
@@ -15,7 +15,7 @@ namespace {
 
 class HostPlayerExeTest : public ::testing::Test {
 protected:
-    std::string folder; // the host's own and its working folder
+    std::string folder; // the host's own, and its working folder unless a test says another
 
     void SetUp() override
     {
@@ -72,37 +72,56 @@ TEST_F(HostPlayerExeTest, TheCommandLineNamesAGenerationAndACurrentEntry)
     }
 }
 
+// Whatever folder it is started in, the host leaves nothing there: its
+// export goes beside its executable, into the data folder's Settings or
+// Playlists.
 TEST_F(HostPlayerExeTest, APluginReloadsThroughEachGenerationsExportAndKeepsTheCurrentEntry)
 {
+    const std::string started = folder + " started here", data = folder + " data";
+    ASSERT_TRUE(CreateDirectoryA(started.c_str(), NULL));
     ASSERT_TRUE(writeFileBytes(at("in.m3u"), crlf(k_threeEntries)));
     const struct {
         const char *player;
-        const char *exported; // relative to the folder it runs in
+        std::string dataFolder;  // for --data-folder, or none
+        std::string exported;    // where the export goes
         bool m3u8;
     } cases[] = {
-        {"classic", "winamp.m3u", false},
-        {"settings-folder", "Settings\\winamp.m3u", false},
-        {"playlist-folder", "Playlists\\winamp.m3u", false},
-        {"unicode", "Playlists\\winamp.m3u", true},
+        {"classic", "", at("winamp.m3u"), false},
+        {"settings-folder", "", at("Settings\\winamp.m3u"), false},
+        {"playlist-folder", "", at("Playlists\\winamp.m3u"), false},
+        {"unicode", "", at("Playlists\\winamp.m3u"), true},
+        {"unicode", data, data + "\\Playlists\\winamp.m3u", true},
+        {"settings-folder", data, data + "\\Settings\\winamp.m3u", false},
+        // A name of the folder it is started in; the answer is its full name.
+        {"unicode", "relative", started + "\\relative\\Playlists\\winamp.m3u", true},
+        // The classic player has no such folders: beside its executable.
+        {"classic", data, at("winamp.m3u"), false},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.player);
+        SCOPED_TRACE(std::string(c.player) + " " + c.dataFolder);
         std::string output;
-        EXPECT_EQ(run(std::string("--player ") + c.player +
-                          " --plugin gen_hosttest.dll --current 2 --auto-sort --dump out.m3u in.m3u",
-                      &output),
-                  0u)
-            << output;
+        DWORD status = (DWORD)-1;
+        std::string option = c.dataFolder.empty() ? "" : " --data-folder \"" + c.dataFolder + "\"";
+        runProgram("\"" + at("zemro_host.exe") + "\" --timeout-ms 30000 --player " + c.player + option +
+                       " --plugin \"" + at("gen_hosttest.dll") + "\" --current 2 --auto-sort --dump \"" +
+                       at("out.m3u") + "\" \"" + at("in.m3u") + "\"",
+                   started, &status, &output);
+        EXPECT_EQ(status, 0u) << output;
         EXPECT_NE(output.find("after: 3 entries\r\n"), std::string::npos) << output;
         EXPECT_NE(output.find("\r\ncurrent: 2\r\n"), std::string::npos) << output;
         EXPECT_EQ(readFileBytes(at("out.m3u")), crlf(k_threeEntries));
-        EXPECT_EQ(readFileBytes(at(c.exported)), crlf(k_threeEntries));
-        EXPECT_EQ(readFileBytes(at(std::string(c.exported) + "8")), c.m3u8 ? crlf(k_threeEntries) : "(missing)");
+        EXPECT_EQ(readFileBytes(c.exported), crlf(k_threeEntries));
+        EXPECT_EQ(readFileBytes(c.exported + "8"), c.m3u8 ? crlf(k_threeEntries) : "(missing)");
+        removeTree(started + "\\relative");
+        EXPECT_TRUE(RemoveDirectoryA(started.c_str())) << "the host left something where it was started";
+        CreateDirectoryA(started.c_str(), NULL);
         for (const char *name : {"winamp.m3u", "winamp.m3u8"})
             DeleteFileA(at(name).c_str());
         removeTree(at("Settings"));
         removeTree(at("Playlists"));
+        removeTree(data);
     }
+    removeTree(started);
 }
 
 TEST_F(HostPlayerExeTest, TheUnicodePlayerPrintsAndDumpsItsTextAsUtf8)

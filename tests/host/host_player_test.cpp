@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <string>
 #include <vector>
@@ -163,6 +164,29 @@ double ageOf(const std::string &path)
     ULARGE_INTEGER written = {{data.ftLastWriteTime.dwLowDateTime, data.ftLastWriteTime.dwHighDateTime}};
     ULARGE_INTEGER current = {{now.dwLowDateTime, now.dwHighDateTime}};
     return (double)(LONGLONG)(current.QuadPart - written.QuadPart) / 1e7;
+}
+
+// The host keeps its own copy of the numbers, so that a wrong one on
+// either side shows; here the two copies must agree.
+TEST(HostRequests, AreTheNumbersOfThePluginsHeader)
+{
+    const struct {
+        const char *name;
+        LPARAM host, plugin;
+    } requests[] = {
+        {"the message", (LPARAM)k_requestMessage, WM_WA_IPC},
+        {"version", k_requestVersion, IPC_GETVERSION},
+        {"clear", k_requestClear, IPC_DELETE},
+        {"export", k_requestExport, IPC_WRITEPLAYLIST},
+        {"set position", k_requestSetPosition, IPC_SETPLAYLISTPOS},
+        {"list length", k_requestListLength, IPC_GETLISTLENGTH},
+        {"position", k_requestPosition, IPC_GETLISTPOS},
+        {"settings folder", k_requestSettingsFolder, IPC_GETINIDIRECTORY},
+        {"playlist folder", k_requestPlaylistFolder, IPC_GETM3UDIRECTORY},
+        {"enqueue", (LPARAM)k_enqueueData, IPC_PLAYFILE},
+    };
+    for (const auto &r : requests)
+        EXPECT_EQ(r.host, r.plugin) << r.name;
 }
 
 TEST_F(HostPlayerTest, TheMainWindowHasThePlayersClass)
@@ -337,6 +361,75 @@ TEST_F(HostPlayerTest, TheCurrentEntryThroughTheRequests)
     EXPECT_EQ(g_playlist.count, 6u);
 }
 
+TEST_F(HostPlayerTest, TheAnswersFollowThePlaylistUnlessAFaultGivesThem)
+{
+    const struct {
+        const char *name;
+        int loadFails;
+        const char *reportVersion, *reportCount; // NULL: the player's own
+        LRESULT version, loaded, cleared, enqueued; // the answers to 0 and to 124 after each step
+    } cases[] = {
+        {"no fault", 0, NULL, NULL, 0x5066, 3, 0, 3},
+        {"a load that loads nothing", 1, NULL, NULL, 0x5066, 3, 0, 0},
+        {"a player that does not say its version", 0, "1", NULL, 1, 3, 0, 3},
+        {"a count that stays", 0, NULL, "7", 0x5066, 7, 7, 7},
+        {"a count of 0 with a failing load", 1, NULL, "0", 0x5066, 0, 0, 0},
+    };
+    ASSERT_TRUE(writeFileBytes(at("in.m3u"), k_threeEntries));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultSettings settings = {};
+        settings.loadFails = c.loadFails;
+        settings.version = {c.reportVersion != NULL, c.reportVersion ? atoi(c.reportVersion) : 0};
+        settings.listLength = {c.reportCount != NULL, c.reportCount ? atoi(c.reportCount) : 0};
+        startFaults(&settings);
+        // As the host loads the playlist it starts with, not through a request.
+        playlistClear(&g_playlist);
+        ASSERT_TRUE(loadPlaylistFile(&g_playlist, at("in.m3u").c_str()));
+        EXPECT_EQ(request(IPC_GETVERSION), c.version);
+        EXPECT_EQ(request(IPC_GETLISTLENGTH), c.loaded);
+        request(IPC_DELETE);
+        EXPECT_EQ(request(IPC_GETLISTLENGTH), c.cleared);
+        std::string path = at("in.m3u");
+        COPYDATASTRUCT data = {IPC_PLAYFILE, (DWORD)path.size() + 1, (void *)path.c_str()};
+        SendMessageA(window, WM_COPYDATA, 0, (LPARAM)&data);
+        EXPECT_EQ(request(IPC_GETLISTLENGTH), c.enqueued);
+        EXPECT_EQ(g_playlist.count, c.loadFails ? 0u : 3u) << "what the playlist holds";
+    }
+}
+
+// The Unicode player counts the characters of its UTF-8 text, the older
+// ones bytes: 259 of a location, 255 of a title, and with long entries all.
+TEST_F(HostPlayerTest, EachGenerationKeepsLocationsAndTitlesAsThePlayerDoes)
+{
+    const char *const characters[] = {"l", "\xD0\xB6", "\xE6\x97\xA5", "\xF0\x9F\x8E\xB5"}; // 1 to 4 bytes
+    const struct {
+        PlayerGeneration generation;
+        int longEntries;
+    } players[] = {{k_classicPlayer, 0}, {k_playlistFolderPlayer, 0}, {k_unicodePlayer, 0}, {k_unicodePlayer, 1}};
+    for (const auto &p : players) {
+        for (const char *character : characters) {
+            const size_t width = strlen(character);
+            SCOPED_TRACE("generation " + std::to_string(p.generation) + (p.longEntries ? ", long entries" : "") +
+                         ", characters of " + std::to_string(width) + " bytes");
+            std::string location, title;
+            for (int i = 0; i < 260; i++)
+                location += character;
+            for (int i = 0; i < 256; i++)
+                title += character;
+            become(p.generation, p.longEntries);
+            playlistClear(&g_playlist);
+            enqueue("long.m3u8", "#EXTINF:1," + title + "\r\n" + location + "\r\n");
+            ASSERT_EQ(g_playlist.count, 1u);
+            const bool characters = p.generation == k_unicodePlayer;
+            const size_t keptLocation = p.longEntries ? location.size() : characters ? 259 * width : 259;
+            const size_t keptTitle = p.longEntries ? title.size() : characters ? 255 * width : 255;
+            EXPECT_EQ(std::string(g_playlist.entries[0].location), location.substr(0, keptLocation));
+            EXPECT_EQ(std::string(g_playlist.entries[0].title), title.substr(0, keptTitle));
+        }
+    }
+}
+
 TEST_F(HostPlayerTest, FaultsApplyToBothFilesOfTheUnicodeExport)
 {
     enqueue("in.m3u", k_threeEntries);
@@ -388,19 +481,131 @@ TEST_F(HostPlayerTest, StaleFaultsLeaveFilesAnHourOld)
     EXPECT_EQ(readFileBytes(m3u), freshM3u);
     EXPECT_EQ(readFileBytes(m3u8), freshM3u8);
 
-    useFault(k_exportStaleM3u8);
-    request(IPC_WRITEPLAYLIST);
-    EXPECT_NEAR(ageOf(m3u), 0, 60);
-    EXPECT_EQ(readFileBytes(m3u), freshM3u);
-    EXPECT_NEAR(ageOf(m3u8), 3600, 60);
-    std::string stale = readFileBytes(m3u8);
-    std::vector<ExportedEntry> staleEntries = entriesOf(stale), freshEntries = entriesOf(freshM3u8);
-    ASSERT_EQ(staleEntries.size(), freshEntries.size());
-    for (size_t i = 0; i < staleEntries.size(); i++) {
-        SCOPED_TRACE(i);
-        EXPECT_NE(staleEntries[i].text, freshEntries[i].text);
-        EXPECT_NE(staleEntries[i].text.find("stale-"), std::string::npos);
+    // An earlier export's winamp.m3u8 beside a fresh winamp.m3u; held, no
+    // program may write it, the export neither.
+    for (ExportFault fault : {k_exportStaleM3u8, k_exportM3u8Held}) {
+        SCOPED_TRACE(fault);
+        DeleteFileA(m3u.c_str());
+        DeleteFileA(m3u8.c_str());
+        useFault(fault);
+        request(IPC_WRITEPLAYLIST);
+        EXPECT_NEAR(ageOf(m3u), 0, 60);
+        EXPECT_EQ(readFileBytes(m3u), freshM3u);
+        EXPECT_NEAR(ageOf(m3u8), 3600, 60);
+        std::string stale = readFileBytes(m3u8);
+        std::vector<ExportedEntry> staleEntries = entriesOf(stale), freshEntries = entriesOf(freshM3u8);
+        ASSERT_EQ(staleEntries.size(), freshEntries.size());
+        for (size_t i = 0; i < staleEntries.size(); i++) {
+            SCOPED_TRACE(i);
+            EXPECT_NE(staleEntries[i].text, freshEntries[i].text);
+            EXPECT_NE(staleEntries[i].text.find("stale-"), std::string::npos);
+        }
+        HANDLE writer = CreateFileA(m3u8.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                                    OPEN_EXISTING, 0, NULL);
+        DWORD error = GetLastError();
+        if (writer != INVALID_HANDLE_VALUE)
+            CloseHandle(writer);
+        if (fault == k_exportM3u8Held) {
+            EXPECT_EQ(writer, INVALID_HANDLE_VALUE) << "the old winamp.m3u8 is not held";
+            EXPECT_EQ(error, (DWORD)ERROR_SHARING_VIOLATION);
+        } else {
+            EXPECT_NE(writer, INVALID_HANDLE_VALUE) << error;
+        }
     }
+}
+
+// What a file held by another program allows: the replace that makes a
+// rewrite whole is refused (a new name cannot take its place) while reading
+// and writing it are not. The replace's error, or 0 when it went through.
+DWORD replaceError(const std::string &path)
+{
+    const std::string other = path + ".new";
+    writeFileBytes(other, "new");
+    DWORD error = MoveFileExA(other.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : GetLastError();
+    DeleteFileA(other.c_str());
+    return error;
+}
+
+bool canOpenToWrite(const std::string &path)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                              OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+TEST_F(HostPlayerTest, AnotherProgramHoldsTheExportsFilesForAWhileOrForGood)
+{
+    enqueue("in.m3u", k_threeEntries);
+    const std::string files[] = {at("Playlists\\winamp.m3u"), at("Playlists\\winamp.m3u8")};
+    const struct {
+        const char *name;
+        int holdMs;
+    } cases[] = {{"300 ms", 300}, {"for good", k_holdForever}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        faults.holdExportMs = c.holdMs;
+        startFaults(&faults);
+        request(IPC_WRITEPLAYLIST);
+        for (const std::string &file : files) {
+            SCOPED_TRACE(file);
+            EXPECT_TRUE(canOpenToWrite(file));
+            EXPECT_EQ(replaceError(file), (DWORD)ERROR_ACCESS_DENIED);
+        }
+        // This thread sleeps, as a plug-in does between its tries, and the
+        // hold ends on time all the same; held for good, only the next
+        // export lets go.
+        Sleep(1000);
+        if (c.holdMs == k_holdForever) {
+            EXPECT_EQ(replaceError(files[0]), (DWORD)ERROR_ACCESS_DENIED);
+            letGoOfHeldFiles();
+        }
+        for (const std::string &file : files)
+            EXPECT_EQ(replaceError(file), 0u) << file;
+    }
+}
+
+// What another program saw while an export paused for it.
+struct SeenDuringThePause {
+    std::string signal, exported;
+    DWORD attributes;       // of the exported file, once the signal was there
+    volatile LONG removing; // set just before the signal is removed
+};
+
+DWORD WINAPI removeTheSignalOnceThere(LPVOID parameter)
+{
+    SeenDuringThePause *seen = (SeenDuringThePause *)parameter;
+    for (int i = 0; i < 1000 && !exists(seen->signal); i++)
+        Sleep(10);
+    seen->attributes = GetFileAttributesA(seen->exported.c_str());
+    Sleep(100);
+    InterlockedExchange(&seen->removing, 1);
+    DeleteFileA(seen->signal.c_str());
+    return 0;
+}
+
+// A test's program acts while the export waits: the export's files are
+// written and their faults done by then, and the request returns only once
+// the signal is gone.
+TEST_F(HostPlayerTest, AnExportPausesUntilAnotherProgramRemovesTheSignal)
+{
+    enqueue("in.m3u", k_threeEntries);
+    useFault(k_exportReadOnly);
+    SeenDuringThePause seen = {at("go on"), at("Playlists\\winamp.m3u8"), INVALID_FILE_ATTRIBUTES, 0};
+    ExportSettings exporting = {NULL, seen.signal.c_str()};
+    startExport(&exporting);
+    HANDLE other = CreateThread(NULL, 0, removeTheSignalOnceThere, &seen, 0, NULL);
+    ASSERT_NE(other, (HANDLE)NULL);
+    request(IPC_WRITEPLAYLIST);
+    bool removedBeforeTheAnswer = seen.removing != 0;
+    WaitForSingleObject(other, INFINITE);
+    CloseHandle(other);
+    EXPECT_TRUE(removedBeforeTheAnswer);
+    ASSERT_NE(seen.attributes, INVALID_FILE_ATTRIBUTES) << "not exported before the pause";
+    EXPECT_TRUE(seen.attributes & FILE_ATTRIBUTE_READONLY) << "the fault was not done before the pause";
+    EXPECT_FALSE(exists(seen.signal));
 }
 
 TEST_F(HostPlayerTest, EveryExportLeavesAByteExactCopy)

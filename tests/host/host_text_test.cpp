@@ -56,6 +56,16 @@ TEST(HostCutLength, CountsCharactersInUtf8AndNeverSplitsOne)
         {"utf8: ASCII as bytes", "abcdef", 4, 100, true, 4},
         {"utf8: empty", "", 4, 4, true, 0},
         {"utf8: zero characters", k_cyrillic, 0, 100, true, 0},
+        // A byte that starts no well-formed sequence is a character alone.
+        {"utf8: stray continuation bytes", "\x80\xBF" "ab", 3, 100, true, 3},
+        {"utf8: an overlong form", "\xC0\xAF" "a", 2, 100, true, 2},
+        {"utf8: an overlong three-byte form", "\xE0\x80\xAF", 1, 100, true, 1},
+        {"utf8: a surrogate", "\xED\xA0\x80", 2, 100, true, 2},
+        {"utf8: above U+10FFFF", "\xF4\x90\x80\x80", 1, 100, true, 1},
+        {"utf8: the highest character", "\xF4\x8F\xBF\xBF" "a", 1, 100, true, 4},
+        {"utf8: a sequence broken by ASCII", "\xE6\x97" "a", 2, 100, true, 2},
+        {"utf8: a sequence cut short by the end", "a\xE6\x97", 3, 100, true, 3},
+        {"utf8: a byte no sequence starts with", "\xFF\xF5" "a", 2, 100, true, 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
