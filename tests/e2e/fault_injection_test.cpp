@@ -1,10 +1,12 @@
 // Faults injected into the real run: the host's export goes wrong (no file,
-// one in the way or locked, an earlier export's, one cut short), its count
-// disagrees with the file, its disk fills up, its folder is too deep, its
-// entries are longer than the plug-in can hold. Each run must either stop
-// with its message and leave the host's playlist exactly as it was, or sort
-// it without damaging an entry. The runs stand in for the Unicode player
-// unless a case is about where another generation keeps its file.
+// one in the way, locked or held for a while, an earlier export's, one cut
+// short, on a disk that turns read-only), the version it gives points to one
+// file or the other, its count disagrees with the file, its reload loads
+// nothing, its disk fills up, its folder is too deep, its entries are longer
+// than the plug-in can hold. Each run must either stop with its message and
+// leave the host's playlist exactly as it was, or sort it without damaging
+// an entry. The runs stand in for the Unicode player unless a case is about
+// where another generation keeps its file.
 #include "host_run.h"
 
 #include "test_files.h"
@@ -86,49 +88,223 @@ TEST_F(FaultInjection, ExportsThatAreNotThisOnesOrCutShort)
     }
 }
 
-// A Unicode player whose winamp.m3u8 was left by an earlier export: the
-// fresh winamp.m3u is sorted, and so the text it could not hold comes back
-// as it holds it, '?' for each such character.
-TEST_F(FaultInjection, AStaleM3u8LeavesTheAnsiFileToSort)
-{
-    ASSERT_EQ(GetACP(), 1252u) << "the ANSI text below is that of code page 1252";
-    const std::string playlist = "#EXTM3U\n#EXTINF:305,Café Привет\nC:\\Музыка\\1.mp3\n#EXTINF:90,Short\n2.mp3\n"
+// Text that code page 1252 holds only in part, and the same as the Unicode
+// player's winamp.m3u holds it, read back as UTF-8: which of its two files a
+// run sorted shows in what comes back.
+const char k_unicodePlaylist[] = "#EXTM3U\n#EXTINF:305,Café Привет\nC:\\Музыка\\1.mp3\n#EXTINF:90,Short\n2.mp3\n"
                                  "C:\\Ελληνικά.mp3\n#EXTINF:-1,日本 radio\nhttp://radio/x\n";
-    const std::string ansiView = "#EXTM3U\n#EXTINF:305,Café ??????\nC:\\??????\\1.mp3\n#EXTINF:90,Short\n2.mp3\n"
-                                 "C:\\????????.mp3\n#EXTINF:-1,?? radio\nhttp://radio/x\n";
-    HostRun run = sort(crlf(playlist), "--export-fault stale-m3u8");
-    EXPECT_EQ(run.status, 0u) << run.output;
-    EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
-    EXPECT_EQ(run.before, crlf(playlist));
-    EXPECT_EQ(firstDifference(crlf(sortedByLength(ansiView)), run.after), "");
-    // The old winamp.m3u8 is not this run's business.
-    EXPECT_NE(readFileBytes(exportFolder(k_unicode) + "\\winamp.m3u8").find("stale-"), std::string::npos);
-}
+const char k_unicodePlaylistInAnsi[] = "#EXTM3U\n#EXTINF:305,Café ??????\nC:\\??????\\1.mp3\n#EXTINF:90,Short\n"
+                                       "2.mp3\nC:\\????????.mp3\n#EXTINF:-1,?? radio\nhttp://radio/x\n";
 
-// Whether this system refuses to open a read-only file for writing: Wine
-// keeps the attribute as the file's Unix mode, which root may ignore.
-bool readOnlyIsEnforced(const std::string &folder)
+bool endsWith(const std::string &text, const std::string &end)
 {
-    std::string probe = folder + "\\read-only probe";
-    writeFileBytes(probe, "x");
-    SetFileAttributesA(probe.c_str(), FILE_ATTRIBUTE_READONLY);
-    HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
-    bool refused = file == INVALID_HANDLE_VALUE;
-    if (!refused)
-        CloseHandle(file);
-    SetFileAttributesA(probe.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA(probe.c_str());
-    return refused;
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// Each of the export's files, byte for byte as the export left it (its copy
+// in copies), or where they part.
+void expectAsExported(const std::string &folder, const std::string &copies, PlayerGeneration player)
+{
+    std::vector<std::string> names = {"winamp.m3u"};
+    if (player == k_unicode)
+        names.push_back("winamp.m3u8");
+    for (const std::string &name : names) {
+        const std::string copy = readFileBytes(copies + "\\" + name);
+        ASSERT_NE(copy, "(missing)") << name;
+        EXPECT_EQ(firstDifference(copy, readFileBytes(folder + "\\" + name)), "") << name << " changed by the run";
+    }
+    EXPECT_EQ(leftBehind(folder + "\\zemro.tmp"), "nothing");
+}
+
+// A Unicode player whose winamp.m3u8 this export did not write: an earlier
+// export's is held open by another program, so the write of it failed, or
+// was left behind. Only its fresh winamp.m3u is this export's, and that has
+// lost the text it could not hold: the run refuses, and both files stay as
+// the export left them.
+TEST_F(FaultInjection, AnOldM3u8BesideAFreshM3uIsRefusedAndBothFilesStay)
+{
+    const std::string copies = work + "\\export copy";
+    ASSERT_TRUE(CreateDirectoryA(copies.c_str(), NULL));
+    for (const char *fault : {"m3u8-held", "stale-m3u8"}) {
+        SCOPED_TRACE(fault);
+        HostRun run = sort(crlf(k_unicodePlaylist),
+                           std::string("--export-fault ") + fault + " --export-copy \"" + copies + "\"");
+        EXPECT_EQ(run.before, crlf(k_unicodePlaylist));
+        expectKept(run, "The player did not write its playlist file");
+        expectAsExported(exportFolder(k_unicode), copies, k_unicode);
+        EXPECT_NE(readFileBytes(copies + "\\winamp.m3u8").find("stale-"), std::string::npos)
+            << "the winamp.m3u8 there is this export's";
+    }
+}
+
+// A player before 5.3 writes no winamp.m3u8: one in its folder is a newer
+// player's or another program's, never this export's, whatever its time
+// says. The run sorts winamp.m3u and leaves the other as it was.
+TEST_F(FaultInjection, APlayerBefore53SortsWinampM3uWhateverWinampM3u8IsBesideIt)
+{
+    const std::string other = crlf("#EXTM3U\n#EXTINF:1,Другой\nC:\\другой\\1.mp3\n#EXTINF:2,B\nb.mp3\n"
+                                   "#EXTINF:3,C\nc.mp3\n#EXTINF:4,D\nd.mp3\n#EXTINF:5,E\ne.mp3\n");
+    const struct {
+        const char *name;
+        long long seconds; // its last write, from the moment it is put there
+    } cases[] = {
+        {"an hour old", -3600},
+        {"a minute ahead: the clock was set back since", 60},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        plant(k_playlistFolder, "winamp.m3u8", other, c.seconds);
+        HostRun run = sort(crlf(k_playlist), "", k_playlistFolder);
+        expectSorted(run);
+        EXPECT_EQ(readFileBytes(exportFolder(k_playlistFolder) + "\\winamp.m3u"), run.after) << "not the file sorted";
+        EXPECT_TRUE(readFileBytes(exportFolder(k_playlistFolder) + "\\winamp.m3u8") == other) << "changed by the run";
+    }
+}
+
+// The version the player gives decides which of its files is the run's.
+// From 5.3 (0x5030) winamp.m3u8, which must be this export's; before it
+// (from 0x1000) winamp.m3u, whatever winamp.m3u8 is there. Any other answer
+// (1 among them: a player that does not say) takes the fresh one of the two,
+// and refuses an old winamp.m3u8 beside a fresh winamp.m3u.
+TEST_F(FaultInjection, TheVersionTheHostGivesDecidesWhichFileIsSorted)
+{
+    ASSERT_EQ(GetACP(), 1252u) << "the ANSI text here is that of code page 1252";
+    enum Outcome { k_utf8Sorted, k_ansiSorted, k_refused };
+    const struct {
+        const char *version;
+        const char *fault;
+        Outcome outcome;
+    } cases[] = {
+        {"20528", "", k_utf8Sorted}, // 0x5030: 5.3
+        {"20528", "stale-m3u8", k_refused},
+        {"65535", "", k_utf8Sorted}, // 0xFFFF
+        {"65535", "stale-m3u8", k_refused},
+        {"20527", "", k_ansiSorted}, // 0x502F: before 5.3
+        {"20527", "stale-m3u8", k_ansiSorted},
+        {"4096", "", k_ansiSorted}, // 0x1000
+        {"1", "", k_utf8Sorted},
+        {"1", "stale-m3u8", k_refused},
+        {"4095", "", k_utf8Sorted}, // 0x0FFF
+        {"65536", "", k_utf8Sorted}, // 0x10000
+        {"65536", "stale-m3u8", k_refused},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("version ") + c.version + " " + c.fault);
+        std::string options = std::string("--report-version ") + c.version;
+        if (c.fault[0])
+            options += std::string(" --export-fault ") + c.fault;
+        HostRun run = sort(crlf(k_unicodePlaylist), options);
+        ASSERT_EQ(run.before, crlf(k_unicodePlaylist));
+        if (c.outcome == k_refused) {
+            expectKept(run, "The player did not write its playlist file");
+            continue;
+        }
+        EXPECT_EQ(run.status, 0u) << run.output;
+        EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
+        const std::string sorted = c.outcome == k_utf8Sorted ? k_unicodePlaylist : k_unicodePlaylistInAnsi;
+        EXPECT_EQ(firstDifference(crlf(sortedByLength(sorted)), run.after), "");
+    }
+
+    SCOPED_TRACE("a player of winamp.m3u alone that does not say its version");
+    expectSorted(sort(crlf(k_playlist), "--report-version 1", k_playlistFolder));
+}
+
+// A player that loads nothing of the sorted file: the run does not try
+// again, keeps the sorted playlist in a copy beside the player's file and
+// says where it is; the player's playlist is what the failed load left.
+TEST_F(FaultInjection, AReloadThatLoadsNothingLeavesTheSortedPlaylistInACopy)
+{
+    const std::string start = "Error: The player did not load the sorted playlist";
+    for (PlayerGeneration player : {k_classic, k_unicode}) {
+        SCOPED_TRACE(playerOption(player));
+        HostRun run = sort(crlf(k_playlist), "--load-fault", player);
+        const std::string copy = exportFolder(player) + (player == k_unicode ? "\\zemro.m3u8" : "\\zemro.m3u");
+        EXPECT_EQ(run.status, 1u) << run.output;
+        std::vector<std::string> boxes = messageBoxesOf(run.output);
+        ASSERT_EQ(boxes.size(), 1u) << run.output;
+        EXPECT_EQ(boxes[0].compare(0, start.size(), start), 0) << boxes[0];
+        EXPECT_TRUE(endsWith(boxes[0], copy)) << boxes[0] << "\ndoes not end with " << copy;
+        ASSERT_EQ(entriesOf(run.before).size(), (size_t)k_playlistEntries);
+        const std::string sorted = sortedByLength(run.before);
+        EXPECT_EQ(firstDifference(sorted, readFileBytes(copy)), "") << "the copy is not the sorted bytes";
+        EXPECT_EQ(run.after, "#EXTM3U\r\n") << "the playlist is not as the failed load left it";
+    }
+}
+
+// Another program, a virus scanner say, holds the export's files open for a
+// while after the export, sharing all but deleting, so that they cannot be
+// replaced: a short hold is waited out; one for good fails after about a
+// second, and the player's file stays as the export wrote it.
+TEST_F(FaultInjection, AFileHeldAfterTheExportIsWaitedForAboutASecond)
+{
+    const std::string copies = work + "\\export copy";
+    ASSERT_TRUE(CreateDirectoryA(copies.c_str(), NULL));
+    const struct {
+        const char *hold;
+        const char *message; // none: the run goes through
+    } cases[] = {
+        {"300", nullptr},
+        {"forever", "Could not open playlist file for writing"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("held ") + c.hold);
+        HostRun run = sort(crlf(k_playlist), std::string("--print-press-times --hold-export ") + c.hold +
+                                                 " --export-copy \"" + copies + "\"");
+        if (!c.message) {
+            expectSorted(run);
+            continue;
+        }
+        expectKept(run, c.message);
+        expectAsExported(exportFolder(k_unicode), copies, k_unicode);
+        long ms = firstPressMs(run.output);
+        EXPECT_GE(ms, 800) << "it gave up long before a second\n" << run.output;
+        EXPECT_LT(ms, 10000) << run.output;
+    }
+}
+
+// A disk that a watcher beside the tests (see CMakeLists.txt) remounts
+// read-only, or writable again, when a file beside it asks: a folder there
+// is read-only as a Windows user's Program Files is, which no attribute
+// makes it under Wine as root.
+std::string switchableDisk()
+{
+    return besideExecutable("switchable-disk");
+}
+
+// Asks the watcher to remount the disk (mode "ro" or "rw") and waits for its
+// answer; "" once done, else why not.
+std::string remount(const std::string &mode)
+{
+    const std::string request = switchableDisk() + "." + mode, failed = request + ".failed";
+    DeleteFileA(failed.c_str());
+    if (!writeFileBytes(request, ""))
+        return "cannot ask at " + request;
+    for (int i = 0; i < 1000 && GetFileAttributesA(request.c_str()) != INVALID_FILE_ATTRIBUTES; i++)
+        Sleep(10);
+    if (GetFileAttributesA(request.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return "no answer: is the watcher of " + switchableDisk() + " running?";
+    std::string why = readFileBytes(failed);
+    return why == "(missing)" ? "" : "remount " + mode + " failed: " + why;
+}
+
+// The export's file is written, then its disk becomes read-only before the
+// plug-in writes: beside the executable (the classic player's folder) and in
+// the Unicode player's Playlists folder. The read-only attribute is set too.
 TEST_F(FaultInjection, ReadOnlyFile)
 {
-    HostRun run = sort(crlf(k_playlist), "--export-fault read-only");
-    if (readOnlyIsEnforced(work)) {
+    ASSERT_EQ(remount("rw"), "");
+    placeHost(switchableDisk() + "\\host-" + std::to_string(GetCurrentProcessId()));
+    const std::string copies = work + "\\export copy";
+    ASSERT_TRUE(CreateDirectoryA(copies.c_str(), NULL));
+    for (PlayerGeneration player : {k_classic, k_unicode}) {
+        SCOPED_TRACE(playerOption(player));
+        HostRun run = sort(crlf(k_playlist), "--export-fault read-only --export-copy \"" + copies +
+                                                 "\" --pause-after-export \"" + switchableDisk() + ".ro\"",
+                           player);
+        EXPECT_EQ(readFileBytes(switchableDisk() + ".ro.failed"), "(missing)") << "the disk stayed writable";
         expectKept(run, "Could not open playlist file for writing");
-    } else {
-        // Then the file is as good as writable, and the run must go through.
-        expectSorted(run);
+        expectAsExported(exportFolder(player), copies, player);
+        ASSERT_EQ(remount("rw"), "");
     }
 }
 

@@ -99,9 +99,30 @@ int printedCurrent(const std::string &output)
     return current.empty() ? 0 : atoi(current.back().c_str());
 }
 
+// The bytes of the character that text[at] starts: a well-formed sequence,
+// else that byte alone.
+static size_t characterAt(const std::string &text, size_t at, size_t end)
+{
+    const unsigned char first = (unsigned char)text[at];
+    size_t n = first >= 0xC2 && first <= 0xDF ? 2 : first >= 0xE0 && first <= 0xEF ? 3
+             : first >= 0xF0 && first <= 0xF4 ? 4 : 1;
+    if (n == 1 || at + n > end)
+        return 1;
+    const unsigned char second = (unsigned char)text[at + 1];
+    const unsigned char low = first == 0xE0 ? 0xA0 : first == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = first == 0xED ? 0x9F : first == 0xF4 ? 0x8F : 0xBF;
+    if (second < low || second > high)
+        return 1;
+    for (size_t i = 2; i < n; i++) {
+        if (((unsigned char)text[at + i] & 0xC0) != 0x80)
+            return 1;
+    }
+    return n;
+}
+
 std::string titlesCut(const std::string &exported, bool utf8)
 {
-    static const size_t k_titleBytes = 255;
+    static const size_t k_titleChars = 255;
     std::string out;
     size_t start = 0;
     while (start < exported.size()) {
@@ -110,18 +131,40 @@ std::string titlesCut(const std::string &exported, bool utf8)
         std::string line = exported.substr(start, end - start);
         start = end;
         size_t comma = line.compare(0, 8, "#EXTINF:") == 0 ? line.find(',') : std::string::npos;
+        if (comma == std::string::npos) {
+            out += line;
+            continue;
+        }
         size_t titleEnd = line.size();
         if (titleEnd > 0 && line[titleEnd - 1] == '\n')
             titleEnd -= titleEnd > 1 && line[titleEnd - 2] == '\r' ? 2 : 1;
-        if (comma != std::string::npos && titleEnd - comma - 1 > k_titleBytes) {
-            size_t keep = comma + 1 + k_titleBytes;
-            while (utf8 && keep > comma + 1 && ((unsigned char)line[keep] & 0xC0) == 0x80)
-                keep--;
-            line.erase(keep, titleEnd - keep);
-        }
-        out += line;
+        size_t keep = comma + 1;
+        for (size_t chars = 0; keep < titleEnd && chars < k_titleChars; chars++)
+            keep += utf8 ? characterAt(line, keep, titleEnd) : 1;
+        out += line.erase(keep, titleEnd - keep);
     }
     return out;
+}
+
+long firstPressMs(const std::string &output)
+{
+    std::vector<std::string> times = printedLines(output, "press 1 took ");
+    return times.empty() ? -1 : atol(times[0].c_str());
+}
+
+bool setWriteTime(const std::string &path, long long seconds)
+{
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
+    time.QuadPart += seconds * 10000000LL;
+    FILETIME written = {time.LowPart, time.HighPart};
+    bool set = SetFileTime(file, NULL, NULL, &written) != FALSE;
+    CloseHandle(file);
+    return set;
 }
 
 void HostRunTest::SetUp()
@@ -181,13 +224,19 @@ HostRun HostRunTest::sort(const std::string &playlist, const std::string &option
     // Whatever an earlier run's export left, even a folder or a read-only
     // file, must not decide this one, wherever the player generation puts it.
     for (const char *folder : {"", "\\Settings", "\\Playlists"}) {
-        for (const char *name : {"\\winamp.m3u", "\\winamp.m3u8", "\\winamp.m3u.fill", "\\zemro.tmp"}) {
+        for (const char *name :
+             {"\\winamp.m3u", "\\winamp.m3u8", "\\winamp.m3u.fill", "\\zemro.tmp", "\\zemro.m3u", "\\zemro.m3u8"}) {
             std::string path = hostFolder + folder + name;
             SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
             removeTree(path);
             DeleteFileA(path.c_str());
         }
     }
+    for (const Planted &p : planted) {
+        if (!writeFileBytes(p.path, p.bytes) || !setWriteTime(p.path, p.seconds))
+            return result;
+    }
+    planted.clear();
     if (!writeFileBytes(input, playlist))
         return result;
 
@@ -197,6 +246,13 @@ HostRun HostRunTest::sort(const std::string &playlist, const std::string &option
     result.before = readFileBytes(before);
     result.after = readFileBytes(after);
     return result;
+}
+
+void HostRunTest::plant(PlayerGeneration player, const std::string &name, const std::string &bytes,
+                        long long seconds)
+{
+    CreateDirectoryA(exportFolder(player).c_str(), NULL);
+    planted.push_back({exportFolder(player) + "\\" + name, bytes, seconds});
 }
 
 void HostRunTest::expectKept(const HostRun &run, const std::string &message)

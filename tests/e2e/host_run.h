@@ -47,9 +47,18 @@ std::vector<std::string> messageBoxesOf(const std::string &output);
 // The position (from 1) of the current entry the host printed last, or 0.
 int printedCurrent(const std::string &output);
 
-// What the plug-in keeps of each title of an export: its first 255 bytes;
-// in UTF-8 text, back to the start of a character that the cut would split.
+// What the plug-in keeps of each title of an export: its first 255
+// characters. In UTF-8 text a character is a well-formed UTF-8 sequence (no
+// overlong form, no surrogate, nothing above U+10FFFF), or a byte that is
+// part of none; else a byte.
 std::string titlesCut(const std::string &exported, bool utf8);
+
+// The milliseconds that "press <n> took <ms> ms" (--print-press-times)
+// gives for the first press, or -1.
+long firstPressMs(const std::string &output);
+
+// Makes path's last write time seconds from now (negative: ago).
+bool setWriteTime(const std::string &path, long long seconds);
 
 class HostRunTest : public ::testing::Test {
 protected:
@@ -77,12 +86,25 @@ protected:
     // One press of the sort button on playlist, with the host's extra
     // options. The playlist is given as the player holds its text: the
     // Unicode player loads it as UTF-8 (from in.m3u8), the others as ANSI.
+    // Whatever an earlier run left in the export's folders is removed first,
+    // then the files planted are put there.
     HostRun sort(const std::string &playlist, const std::string &options = "", PlayerGeneration player = k_unicode);
+
+    // A file the next sort finds in the export folder of player, last
+    // written seconds from the moment it is put there (negative: ago).
+    void plant(PlayerGeneration player, const std::string &name, const std::string &bytes, long long seconds);
 
     // The run stopped with this one message and left the playlist as it was.
     void expectKept(const HostRun &run, const std::string &message);
     // The run went through and left the playlist sorted.
     void expectSorted(const HostRun &run);
+
+private:
+    struct Planted {
+        std::string path, bytes;
+        long long seconds;
+    };
+    std::vector<Planted> planted;
 };
 
 #endif

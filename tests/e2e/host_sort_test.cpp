@@ -111,33 +111,41 @@ TEST_F(UnicodeSort, TextInAnyScriptComesBackByteForByte)
     EXPECT_EQ(readFileBytes(exportFolder(k_unicode) + "\\winamp.m3u8"), run.after) << "the file reloaded";
 }
 
-// The host keeps these titles whole; the plug-in keeps 255 bytes of each,
-// back to the start of the character that the 255th byte falls in.
-TEST_F(UnicodeSort, ATitleCutInsideACharacterEndsWhereACharacterEnds)
+std::string repeated(const std::string &character, size_t times)
+{
+    std::string out;
+    for (size_t i = 0; i < times; i++)
+        out += character;
+    return out;
+}
+
+// The host keeps these titles whole; the plug-in keeps 255 characters of
+// each. A byte that is part of no well-formed UTF-8 sequence is a character
+// of its own: the cut may fall between two bytes of a broken one.
+TEST_F(UnicodeSort, ATitleIsCutToItsFirst255Characters)
 {
     const struct {
         const char *name;
-        size_t asciiBefore;
-        const char *character;
-        size_t repeats;
+        std::string title;
         size_t bytesKept;
     } cases[] = {
-        {"on the last byte of a 3-byte character", 1, "日", 100, 253},
-        {"on the second byte of a 3-byte character", 2, "日", 100, 254},
-        {"at the end of a 3-byte character", 0, "日", 100, 255},
-        {"inside a 4-byte character", 1, "🎵", 70, 253},
-        {"inside a 2-byte character", 0, "ж", 200, 254},
+        {"255 characters of three bytes: whole", repeated("日", 255), 765},
+        {"256 characters of three bytes", repeated("日", 256), 765},
+        {"300 characters of two bytes", repeated("ж", 300), 510},
+        {"characters of one to four bytes", "a" + repeated("ж日🎵", 100), 1 + 84 * 9 + 2 + 3},
+        {"stray continuation bytes", repeated("\x80", 100) + repeated("ж", 200), 100 + 155 * 2},
+        {"overlong forms, a byte each", repeated("\xC0\xAF", 150), 255},
+        {"surrogates, a byte each", repeated("\xED\xA0\x80", 100), 255},
+        {"above U+10FFFF, a byte each", repeated("\xF4\x90\x80\x80", 70), 255},
+        {"a sequence broken by ASCII", repeated("\xE6\x97" "a", 100), 255},
     };
     std::string playlist = "#EXTM3U\n", expected = "#EXTM3U\n";
     int length = 100;
     for (const auto &c : cases) {
-        std::string title = std::string(c.asciiBefore, 'a');
-        for (size_t i = 0; i < c.repeats; i++)
-            title += c.character;
         std::string head = "#EXTINF:" + std::to_string(length--) + ",";
-        std::string location = std::string("\nC:\\Музыка\\") + c.character + ".mp3\n";
-        playlist += head + title + location;
-        expected += head + title.substr(0, c.bytesKept) + location;
+        std::string location = "\nC:\\Музыка\\" + std::to_string(length) + ".mp3\n";
+        playlist += head + c.title + location;
+        expected += head + c.title.substr(0, c.bytesKept) + location;
     }
     HostRun run = sort(crlf(playlist));
     ASSERT_EQ(run.before, crlf(playlist));
@@ -146,6 +154,50 @@ TEST_F(UnicodeSort, ATitleCutInsideACharacterEndsWhereACharacterEnds)
     EXPECT_EQ(firstDifference(crlf(sortedByLength(expected)), run.after), "");
     // The checker's own cut agrees with the table.
     EXPECT_EQ(titlesCut(crlf(playlist), true), crlf(expected));
+}
+
+// A location of so many characters, each of them letter: "C:\\<n>\\", the
+// letters, ".mp3".
+std::string locationOf(const std::string &letter, size_t characters, int n)
+{
+    std::string start = "C:\\" + std::to_string(n) + "\\";
+    return start + repeated(letter, characters - start.size() - 4) + ".mp3";
+}
+
+// Text as long as the Unicode player holds it, byte for byte: locations of
+// 259 characters (MAX_PATH less its NUL), three bytes each in UTF-8, and
+// titles of 300 characters, which come back cut to their first 255. The
+// host holds one character more of a location (long entries), which is
+// refused.
+TEST_F(UnicodeSort, TextAtFullLengthComesBackByteForByte)
+{
+    const struct {
+        const char *name;
+        const char *letter;
+        size_t locationChars, thirdLocationChars, titleChars;
+        const char *message; // none: it sorts
+    } cases[] = {
+        {"Cyrillic, locations of 200 characters", "Ж", 200, 200, 100, nullptr},
+        {"Japanese, locations of 259 characters, titles of 300", "音", 259, 259, 300, nullptr},
+        {"a Japanese location of 260 characters", "音", 259, 260, 10, "Playlist entry is too long to sort"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string playlist = "#EXTM3U\n";
+        for (int i = 0; i < 4; i++)
+            playlist += "#EXTINF:" + std::to_string((i * 37) % 5) + "," + repeated(c.letter, c.titleChars) + "\n" +
+                        locationOf(c.letter, i == 2 ? c.thirdLocationChars : c.locationChars, i) + "\n";
+        HostRun run = sort(crlf(playlist));
+        // The host held the text as given, or nothing would be tested.
+        ASSERT_EQ(run.before, crlf(playlist));
+        if (c.message) {
+            expectKept(run, c.message);
+            continue;
+        }
+        EXPECT_EQ(run.status, 0u) << run.output;
+        EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
+        EXPECT_EQ(firstDifference(sortedByLength(titlesCut(run.before, true)), run.after), "");
+    }
 }
 
 // Six entries, each with a length of its own but a tie, one without an
