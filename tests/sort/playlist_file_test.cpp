@@ -38,6 +38,14 @@ std::string readEntries(const std::string &body, size_t count, bool utf8 = false
     return out;
 }
 
+std::string repeated(const std::string &text, size_t times)
+{
+    std::string out;
+    for (size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 // Location lines that fill exactly size bytes of the body, and how many.
 std::string fillerLines(size_t size, size_t *lines)
 {
@@ -142,12 +150,6 @@ TEST(PlaylistRead, Utf8LimitsCountCharacters)
     const std::string cyrillic = "\xD0\x96"; // 2 bytes
     const std::string kanji = "\xE6\x97\xA5"; // 3 bytes
     const std::string face = "\xF0\x9F\x98\x80"; // 4 bytes
-    auto times = [](const std::string &text, size_t n) {
-        std::string out;
-        for (size_t i = 0; i < n; ++i)
-            out += text;
-        return out;
-    };
     // Not one character each: a stray continuation byte, an overlong form
     // (2 bytes), a surrogate (3) and a code point past U+10FFFF (4).
     const std::string allInvalid = "\x80" "\xC0\xAF" "\xED\xA0\x80" "\xF4\x90\x80\x80";
@@ -157,22 +159,22 @@ TEST(PlaylistRead, Utf8LimitsCountCharacters)
         std::string utf8; // read from a winamp.m3u8
         std::string ansi; // read from a winamp.m3u
     } cases[] = {
-        {"259 two-byte characters", times(cyrillic, 259) + "\n", "-1||" + times(cyrillic, 259) + "|bare", "too long"},
-        {"260 two-byte characters", times(cyrillic, 260) + "\n", "too long", "too long"},
-        {"259 three-byte characters", times(kanji, 259) + "\n", "-1||" + times(kanji, 259) + "|bare", "too long"},
-        {"260 three-byte characters", times(kanji, 260) + "\n", "too long", "too long"},
-        {"259 four-byte characters", times(face, 259) + "\n", "-1||" + times(face, 259) + "|bare", "too long"},
-        {"260 four-byte characters", times(face, 259) + "a\n", "too long", "too long"},
-        {"259 invalid bytes", times("\xFF", 259) + "\n", "-1||" + times("\xFF", 259) + "|bare",
-         "-1||" + times("\xFF", 259) + "|bare"},
-        {"260 invalid bytes", times("\xFF", 260) + "\n", "too long", "too long"},
+        {"259 two-byte characters", repeated(cyrillic, 259) + "\n", "-1||" + repeated(cyrillic, 259) + "|bare", "too long"},
+        {"260 two-byte characters", repeated(cyrillic, 260) + "\n", "too long", "too long"},
+        {"259 three-byte characters", repeated(kanji, 259) + "\n", "-1||" + repeated(kanji, 259) + "|bare", "too long"},
+        {"260 three-byte characters", repeated(kanji, 260) + "\n", "too long", "too long"},
+        {"259 four-byte characters", repeated(face, 259) + "\n", "-1||" + repeated(face, 259) + "|bare", "too long"},
+        {"260 four-byte characters", repeated(face, 259) + "a\n", "too long", "too long"},
+        {"259 invalid bytes", repeated("\xFF", 259) + "\n", "-1||" + repeated("\xFF", 259) + "|bare",
+         "-1||" + repeated("\xFF", 259) + "|bare"},
+        {"260 invalid bytes", repeated("\xFF", 260) + "\n", "too long", "too long"},
         {"invalid sequences count a character a byte", std::string(250, 'a') + allInvalid + "\n", "too long",
          "too long"},
         {"invalid sequences just fit", std::string(249, 'a') + allInvalid + "\n",
          "-1||" + std::string(249, 'a') + allInvalid + "|bare", "-1||" + std::string(249, 'a') + allInvalid + "|bare"},
-        {"a line of 1022 characters", "#EXTINF:1," + times(kanji, 1012) + "\nx\n",
-         "1|" + times(kanji, 255) + "|x|info", "too long"},
-        {"a line of 1023 characters", "#EXTINF:1," + times(kanji, 1013) + "\nx\n", "too long", "too long"},
+        {"a line of 1022 characters", "#EXTINF:1," + repeated(kanji, 1012) + "\nx\n",
+         "1|" + repeated(kanji, 255) + "|x|info", "too long"},
+        {"a line of 1023 characters", "#EXTINF:1," + repeated(kanji, 1013) + "\nx\n", "too long", "too long"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(readEntries(c.body, 1, true), c.utf8) << c.name;
@@ -322,21 +324,15 @@ TEST(PlaylistRead, Utf8TitlesAreCutAfter255Characters)
     const std::string sun = "\xE6\x97\xA5";      // 3 bytes
     const std::string face = "\xF0\x9F\x98\x80"; // 4 bytes
     const std::string alpha = "\xCE\xB1";        // 2 bytes
-    auto times = [](const std::string &text, size_t n) {
-        std::string out;
-        for (size_t i = 0; i < n; ++i)
-            out += text;
-        return out;
-    };
     struct Case {
         const char *name;
         std::string title;
         std::string utf8; // as read from a winamp.m3u8
     } cases[] = {
-        {"255 characters whole", times(sun, 255), times(sun, 255)},
-        {"three-byte characters", times(sun, 300), times(sun, 255)},
-        {"four-byte characters", times(face, 256), times(face, 255)},
-        {"two-byte characters", times(alpha, 400), times(alpha, 255)},
+        {"255 characters whole", repeated(sun, 255), repeated(sun, 255)},
+        {"three-byte characters", repeated(sun, 300), repeated(sun, 255)},
+        {"four-byte characters", repeated(face, 256), repeated(face, 255)},
+        {"two-byte characters", repeated(alpha, 400), repeated(alpha, 255)},
         {"the cut right after a character", std::string(254, 'a') + sun + "zz", std::string(254, 'a') + sun},
         {"a character across byte 255", std::string(253, 'a') + face + "zz", std::string(253, 'a') + face + "z"},
         // Not UTF-8: each byte a character, passed through as it is.
