@@ -34,7 +34,7 @@ void printTable(const std::vector<SizeFigures> &all)
                "%6.1f | %9.0f %7.0f | %s\n",
                f.count, f.bytes / 1e6, f.read * 1e3, f.sort * 1e3, f.write * 1e3, f.flush * 1e3, f.progress * 1e3,
                f.run * 1e3, f.floor * 1e3, (f.run - f.flush) / f.floor, f.blockFloor * 1e3, f.run / f.blockFloor,
-               f.messages, 100 * f.progress / f.run, f.exportTime * 1e3, f.reload * 1e3, f.heapBeyondArray, f.stack,
+               f.messages, 100 * f.progress / f.run, f.exportTime * 1e3, f.reload * 1e3, f.heapBeyondFile, f.stack,
                f.correct ? "ok" : "WRONG");
     }
     printf("\n");
@@ -43,11 +43,12 @@ void printTable(const std::vector<SizeFigures> &all)
            "without its flush / floor. block: the same bytes read with one call, written to a new file with one\n"
            "call and flushed, through the system's file calls; x: the whole run / block. msgs: progress bar\n"
            "messages received (PBM_*). prog%%: share of the run spent inside the bar's window procedure\n"
-           "(repainting included). reload: the clear, enqueue and set-position requests. heap+: peak bytes in\n"
-           "use in all of the process's heaps during the run (heap walk at every bar message and host request)\n"
-           "beyond the item array of %u-byte records; stack: deepest stack the run's thread reached\n"
-           "(painted-stack high-water mark), Wine's own code in the calls included. bytes: file on disk equals\n"
-           "the expected sorted bytes.\n\n",
+           "(repainting included). reload: the clear, enqueue, length and set-position requests. heap+: peak\n"
+           "bytes in use in all of the process's heaps during the run (heap walk at every bar message and host\n"
+           "request) beyond the exported file's own size, which the run holds whole; the records (%u bytes an\n"
+           "entry) and the sort's keys are in it. stack: deepest stack the run's thread reached (painted-stack\n"
+           "high-water mark), Wine's own code in the calls included. bytes: file on disk equals the expected\n"
+           "sorted bytes.\n\n",
            (unsigned)sizeof(PlaylistItem));
     printf("Progress messages by phase (the range and step go with reading, the last position with\n"
            "writing), and the mean time inside the bar per message:\n");
@@ -71,14 +72,15 @@ struct Target {
 
 void printTargets(const std::vector<SizeFigures> &all, const std::string &dllPath)
 {
-    const SizeFigures &small = all[k_sizeCount - 3], &large = all[k_sizeCount - 2], &largest = all[k_sizeCount - 1];
+    const SizeFigures &small = all[k_sizeCount - 4], &large = all[k_sizeCount - 3], &larger = all[k_sizeCount - 2],
+                      &largest = all[k_sizeCount - 1];
     double mostMessages = 0, largestShare = 0, memoryOverLimit = 0, mostMemory = 0;
     bool correct = true;
     for (const SizeFigures &f : all) {
         mostMessages = std::max(mostMessages, f.messages);
         largestShare = std::max(largestShare, f.progress / f.run);
-        // Beyond the array, a run may use 256 KiB and 16 bytes an entry.
-        double memory = f.heapBeyondArray + f.stack, limit = 256 * 1024 + 16.0 * f.count;
+        // Beyond the file's text, a run may use 256 KiB and 32 bytes an entry.
+        double memory = f.heapBeyondFile + f.stack, limit = 256 * 1024 + 32.0 * f.count;
         if (memory / limit > memoryOverLimit) {
             memoryOverLimit = memory / limit;
             mostMemory = memory;
@@ -87,13 +89,14 @@ void printTargets(const std::vector<SizeFigures> &all, const std::string &dllPat
     }
     const double lineRatio = (large.run - large.flush) / large.floor, blockRatio = large.run / large.blockFloor;
     const double sortShare = large.sort / large.run, share = large.progress / large.run;
-    const double growth = large.run / small.run, largestGrowth = largest.run / large.run;
+    const double growth = large.run / small.run, largerGrowth = larger.run / large.run;
+    const double largestGrowth = largest.run / large.run;
     const long dll = fileSize(dllPath);
 
     const Target targets[] = {
         {"run less its flush at 100,000 <= 0.5 x line floor: ", lineRatio, 0.5, formatted("%.2f x    ", lineRatio),
          true, ""},
-        {"whole run at 100,000 <= 3 x block floor:           ", blockRatio, 3.0, formatted("%.2f x    ", blockRatio),
+        {"whole run at 100,000 <= 2.75 x block floor:        ", blockRatio, 2.75, formatted("%.2f x    ", blockRatio),
          true, ""},
         {"sort <= 10% of the run at 100,000:                 ", sortShare, 0.10,
          formatted("%.1f%%     ", 100 * sortShare), true, ""},
@@ -103,12 +106,14 @@ void printTargets(const std::vector<SizeFigures> &all, const std::string &dllPat
         // their share larger, so it is shown, not judged.
         {"progress share of the run at 100,000:              ", share, 0, formatted("%.1f%%", 100 * share), false,
          formatted(" (largest at any size: %.1f%%)", 100 * largestShare)},
-        {"memory beyond the array <= 256 KiB + 16 B a entry: ", memoryOverLimit, 1.0,
+        {"memory beyond the file <= 256 KiB + 32 B an entry: ", memoryOverLimit, 1.0,
          formatted("%.0f%% of it at most (", 100 * memoryOverLimit) +
              formatted("%.1f KiB, heap + stack)  ", mostMemory / 1024),
          true, ""},
         {"run at 100,000 <= 12 x run at 10,000:              ", growth, 12, formatted("%.1f x    ", growth), true, ""},
-        {"run at 500,000 <= 5.5 x run at 100,000:            ", largestGrowth, 5.5,
+        {"run at 500,000 <= 5.5 x run at 100,000:            ", largerGrowth, 5.5,
+         formatted("%.1f x    ", largerGrowth), true, ""},
+        {"run at 1,000,000 <= 11 x run at 100,000:           ", largestGrowth, 11,
          formatted("%.1f x    ", largestGrowth), true, ""},
         {"gen_zemro.dll <= 48 KB:                            ", (double)dll, 48 * 1024,
          dll < 0 ? "not built (" + dllPath + ")" : formatted("%.0f bytes  ", dll), dll >= 0, ""},

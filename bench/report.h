@@ -8,8 +8,8 @@
 
 #include "run_measure.h"
 
-// The sizes measured, smallest first; the targets speak of the last three.
-static const uint32_t k_sizes[] = {1000, 10000, 100000, 500000};
+// The sizes measured, smallest first; the targets speak of the last four.
+static const uint32_t k_sizes[] = {1000, 10000, 100000, 500000, 1000000};
 static const size_t k_sizeCount = sizeof k_sizes / sizeof k_sizes[0];
 
 void printTable(const std::vector<SizeFigures> &all);

@@ -97,21 +97,13 @@ void probeRequest(RecordingHost *, LPARAM number, bool answered)
         m.exportTime += secondsNow() - m.requestStart;
 }
 
-void pumpMessages()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 // Each run starts with the host holding the playlist.
 void startRun(const Playlist &playlist)
 {
     g_measure = Measure();
     g_measure.playlist = &playlist;
     g_host->count = playlist.count;
+    g_host->cleared = false;
     g_host->reloadedEntries = 0;
 }
 
@@ -190,7 +182,7 @@ RunFigures timeOneRun(HWND dialog, const Playlist &playlist)
 }
 
 struct MemoryFigures {
-    double heapBeyondArray;
+    double heapBeyondFile;
     double stack;
 };
 
@@ -207,11 +199,22 @@ MemoryFigures measureMemory(HWND dialog, const Playlist &playlist)
     g_measure.inRun = false;
     sampleHeap();
     pumpMessages();
-    double array = (double)playlist.count * sizeof(PlaylistItem);
-    return {(double)(g_measure.heapPeak - g_measure.heapBase) - array, (double)stack};
+    // The run holds the file's text whole; what it needs beyond that is its
+    // own cost.
+    double file = (double)playlist.exported.size();
+    return {(double)(g_measure.heapPeak - g_measure.heapBase) - file, (double)stack};
 }
 
 } // namespace
+
+void pumpMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
 
 void startMeasuring(RecordingHost *host, HWND dialog)
 {
@@ -261,7 +264,7 @@ SizeFigures measureSize(HWND dialog, uint32_t count)
     }
     for (int i = 0; i < k_memoryRuns; ++i) {
         MemoryFigures m = measureMemory(dialog, playlist);
-        heap.push_back(m.heapBeyondArray);
+        heap.push_back(m.heapBeyondFile);
         stack.push_back(m.stack);
     }
     DeleteFileA(g_floorPath.c_str());

@@ -17,7 +17,7 @@ struct SizeFigures {
     uint32_t count;
     double bytes;
     double read, sort, write, flush, progress, run, floor, blockFloor, messages, exportTime, reload;
-    double heapBeyondArray, stack;
+    double heapBeyondFile, stack; // beyond the exported file's own size
     double phaseMessages[3]; // reading, sorting, writing
     bool correct;            // every run, and every floor copy, left the expected bytes
 };
@@ -27,5 +27,8 @@ struct SizeFigures {
 void startMeasuring(RecordingHost *host, HWND dialog);
 
 SizeFigures measureSize(HWND dialog, uint32_t count);
+
+// Handles what waits in the thread's queue: the bar's repaints among it.
+void pumpMessages();
 
 #endif

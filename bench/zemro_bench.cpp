@@ -1,7 +1,8 @@
 // The whole sort run, timed inside the plug-in's own dialog with its visible
-// progress bar, owned by a host window that answers the four requests,
-// against the floor of copying the same playlist line by line through the
-// same C runtime. Prints one table of medians and whether each target holds.
+// progress bar, owned by a host window that answers the run's requests as
+// the player does, against the floors of copying the same playlist line by
+// line through the same C runtime and in one block through the system's
+// calls. Prints one table of medians and whether each target holds.
 #include <windows.h>
 #include <stdio.h>
 
@@ -22,15 +23,6 @@ const UINT k_startMessage = WM_APP + 1;
 
 RecordingHost g_host;
 std::vector<SizeFigures> g_results;
-
-void pumpMessages()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
 
 // The dialog from the plug-in's resource script, built into this program;
 // the runs start once it is up, as if the sort button had been pressed once

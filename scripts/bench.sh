@@ -1,6 +1,7 @@
 #!/bin/bash
-# Prints the benchmark's table: the whole sort run at 1,000, 10,000 and
-# 100,000 entries under Wine against the floor of copying the same file.
+# Prints the benchmark's table: the whole sort run at each of the sizes that
+# bench/report.h lists, under Wine, against the floors of copying the same
+# file, and whether each target holds.
 # Installs what is missing and builds the Windows side first.
 set -u -o pipefail
 source "$(dirname "$0")/common.sh"

@@ -3,9 +3,7 @@
 #include <string.h>
 
 #include "progress.h"
-
-uint32_t itemCount;
-uint32_t compareCount;
+#include "run_state.h"
 
 int32_t compareByLength(const PlaylistItem *a, const PlaylistItem *b)
 {
@@ -17,25 +15,25 @@ int32_t compareByLength(const PlaylistItem *a, const PlaylistItem *b)
     return (a->length > b->length) - (a->length < b->length);
 }
 
-// Records are 528 bytes: the sort links them by index and never moves one;
-// the order it finds goes out as keys.
+// The sort links records by index in an array of its own and never moves
+// one; the order it finds goes out as keys.
 static const uint32_t k_endOfList = 0xFFFFFFFFu;
 
 // Merges two sorted lists; on ties the earlier list goes first, which keeps
 // the order stable.
-static uint32_t mergeLists(PlaylistItem *items, uint32_t earlier, uint32_t later)
+static uint32_t mergeLists(const PlaylistItem *items, uint32_t *next, uint32_t earlier, uint32_t later)
 {
     uint32_t head = k_endOfList;
     uint32_t *tail = &head;
     while (earlier != k_endOfList && later != k_endOfList) {
         if (compareByLength(&items[later], &items[earlier]) < 0) {
             *tail = later;
-            tail = &items[later].next;
-            later = items[later].next;
+            tail = &next[later];
+            later = next[later];
         } else {
             *tail = earlier;
-            tail = &items[earlier].next;
-            earlier = items[earlier].next;
+            tail = &next[earlier];
+            earlier = next[earlier];
         }
     }
     *tail = earlier != k_endOfList ? earlier : later;
@@ -44,17 +42,17 @@ static uint32_t mergeLists(PlaylistItem *items, uint32_t earlier, uint32_t later
 
 // Bottom-up merge sort: pending[k] holds a sorted list of 2^k items, all of
 // them earlier in the array than those of any lower k.
-static uint32_t sortList(PlaylistItem *items, uint32_t count)
+static uint32_t sortList(const PlaylistItem *items, uint32_t *next, uint32_t count)
 {
     uint32_t pending[33];
     for (int k = 0; k < 33; ++k)
         pending[k] = k_endOfList;
     for (uint32_t i = 0; i < count; ++i) {
-        items[i].next = k_endOfList;
+        next[i] = k_endOfList;
         uint32_t run = i;
         int k = 0;
         for (; pending[k] != k_endOfList; ++k) {
-            run = mergeLists(items, pending[k], run);
+            run = mergeLists(items, next, pending[k], run);
             pending[k] = k_endOfList;
         }
         pending[k] = run;
@@ -62,7 +60,7 @@ static uint32_t sortList(PlaylistItem *items, uint32_t count)
     uint32_t head = k_endOfList;
     for (int k = 0; k < 33; ++k) {
         if (pending[k] != k_endOfList)
-            head = head == k_endOfList ? pending[k] : mergeLists(items, pending[k], head);
+            head = head == k_endOfList ? pending[k] : mergeLists(items, next, pending[k], head);
     }
     return head;
 }
@@ -115,13 +113,15 @@ static void sortKeys(uint64_t *keys, uint64_t *spare, uint32_t count)
         memcpy(keys, from, count * sizeof *keys);
 }
 
-void orderByLength(PlaylistItem *items, uint32_t count, uint64_t *keys, uint64_t *spare)
+void orderByLength(const PlaylistItem *items, uint32_t count, uint64_t *keys, uint64_t *spare)
 {
     if (count <= k_stepByStepItems) {
-        uint32_t at = count < 2 ? 0 : sortList(items, count);
+        // The spare keys hold the links, two to a key.
+        uint32_t *next = (uint32_t *)spare;
+        uint32_t at = count < 2 ? 0 : sortList(items, next, count);
         for (uint32_t i = 0; i < count; ++i) {
             keys[i] = keyOf(items[at].length, at);
-            at = items[at].next;
+            at = next[at];
         }
         return;
     }

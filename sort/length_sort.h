@@ -5,11 +5,9 @@
 #include <stdint.h>
 #include "playlist_item.h"
 
-extern uint32_t itemCount;    // items in the current run
-extern uint32_t compareCount; // comparisons since the last progress tick
-
 // Negative, zero or positive as a is shorter than, as long as, or longer
-// than b. Every itemCount + 1 calls it steps the progress bar once.
+// than b. Every itemCount + 1 calls (run_state.h) it steps the progress bar
+// once.
 int32_t compareByLength(const PlaylistItem *a, const PlaylistItem *b);
 
 // The order of a sort: key i holds, in its low 32 bits, the index of the
@@ -22,6 +20,6 @@ inline uint32_t orderedIndex(uint64_t key)
 // Fills keys with the order of count items, shortest first, ties in index
 // order; spare is room for count more keys. The records stay where they
 // are: they are written out in this order instead of being moved.
-void orderByLength(PlaylistItem *items, uint32_t count, uint64_t *keys, uint64_t *spare);
+void orderByLength(const PlaylistItem *items, uint32_t count, uint64_t *keys, uint64_t *spare);
 
 #endif

@@ -2,8 +2,8 @@
 
 #include <string.h>
 
-// The fuzzer builds without SSE2 scanning, so that the word-at-a-time scan
-// that older processors get is exercised too.
+// The fuzzer builds once without SSE2 scanning, so that the word-at-a-time
+// scan that older processors get is exercised too.
 #if (defined(__i386__) || defined(__x86_64__)) && !defined(ZEMRO_PORTABLE_SCAN)
 #include <cpuid.h>
 #include <emmintrin.h>
@@ -15,6 +15,19 @@ static const size_t k_infoTagChars = sizeof(k_infoTag) - 1;
 static const char k_ctrlZ = 0x1A;
 
 const char k_playlistHeader[] = "#EXTM3U\r\n";
+
+// The longest line the player writes: 1022 characters and a CR LF.
+static uint64_t maxLineBytes(bool utf8)
+{
+    return (k_lineChars - 2) * (utf8 ? k_maxCharBytes : 1) + 2;
+}
+
+uint64_t playlistTextLimit(uint32_t count, bool utf8)
+{
+    // A header line, then per entry at most an info line and its location.
+    uint64_t line = maxLineBytes(utf8);
+    return line + (uint64_t)count * 2 * line;
+}
 
 static bool isSpace(char c)
 {
@@ -47,127 +60,117 @@ static int32_t parseLength(const char *text, const char *end)
     return (int32_t)value;
 }
 
-void startReading(PlaylistReader *reader, ReadBlock readBlock, void *source)
+// The bytes of the well-formed UTF-8 sequence at p (no overlong form, no
+// surrogate, nothing above U+10FFFF), or 1 for a byte that starts none:
+// such a byte is a character of its own, and passes through as it is.
+static size_t characterBytes(const unsigned char *p, const unsigned char *end)
+{
+    unsigned char lead = p[0];
+    if (lead < 0x80)
+        return 1;
+    size_t bytes;
+    unsigned char low = 0x80, high = 0xBF; // what may follow the lead byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        bytes = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        bytes = 3;
+        if (lead == 0xE0)
+            low = 0xA0; // shorter forms are overlong
+        else if (lead == 0xED)
+            high = 0x9F; // higher ones are surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        bytes = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F; // beyond U+10FFFF
+    } else {
+        return 1;
+    }
+    if ((size_t)(end - p) < bytes || p[1] < low || p[1] > high)
+        return 1;
+    for (size_t i = 2; i < bytes; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 1;
+    }
+    return bytes;
+}
+
+// The bytes of the first chars characters of text, or size when it holds
+// no more. The file's own counting: a UTF-8 file counts characters, an
+// ANSI one bytes.
+static size_t bytesOfChars(const PlaylistReader *reader, const char *text, size_t size, size_t chars)
+{
+    if (size <= chars)
+        return size; // no character is shorter than a byte
+    if (!reader->utf8)
+        return chars;
+    const unsigned char *p = (const unsigned char *)text, *end = p + size;
+    for (; chars > 0 && p < end; --chars)
+        p += characterBytes(p, end);
+    return (size_t)(p - (const unsigned char *)text);
+}
+
+void startReading(PlaylistReader *reader, ReadBlock readBlock, void *source, char *text, size_t capacity)
 {
     reader->readBlock = readBlock;
     reader->source = source;
-    reader->utf8Titles = false;
+    reader->utf8 = false;
+    reader->text = text;
+    reader->capacity = capacity;
+    reader->filled = 0;
     reader->at = 0;
-    reader->end = 0;
-    reader->lastChunk = false;
+    reader->atEnd = false;
     reader->failed = false;
     reader->lineEnded = true; // nothing read is nothing cut off
+    reader->sliding = false;
 }
 
-static size_t readFromStream(void *source, char *to, size_t size)
-{
-    FILE *file = (FILE *)source;
-    size_t got = fread(to, 1, size, file);
-    return got < size && ferror(file) ? k_readBlockFailed : got;
-}
-
-void startReading(PlaylistReader *reader, FILE *file)
-{
-    startReading(reader, readFromStream, file);
-}
-
-// The next chunk of the file, up to a Ctrl-Z byte, which ends the file as
-// the runtime's text mode has it end. False when nothing is left.
+// Reads the next chunk of the file onto the end of the text. False when
+// nothing was added: the file is at its end, could not be read, or the
+// text has no room left.
 static bool readChunk(PlaylistReader *reader)
 {
-    if (reader->lastChunk)
+    if (reader->atEnd)
         return false;
-    reader->at = 0;
-    reader->end = 0;
+    size_t room = reader->capacity - reader->filled;
+    size_t want = room < k_readChunkChars ? room : k_readChunkChars;
+    char *to = reader->text + reader->filled;
+    size_t got = 0;
     // A source may hand out less than asked before its end: fill the chunk.
-    while (reader->end < k_readChunkChars) {
-        size_t got = reader->readBlock(reader->source, reader->chunk + reader->end, k_readChunkChars - reader->end);
-        if (got == k_readBlockFailed) {
+    while (got < want) {
+        size_t n = reader->readBlock(reader->source, to + got, want - got);
+        if (n == k_readBlockFailed) {
             // Nothing after a failed read is to be trusted, what came
             // before it in this chunk included.
-            reader->end = 0;
             reader->failed = true;
-            reader->lastChunk = true;
+            reader->atEnd = true;
             return false;
         }
-        if (got == 0) {
-            reader->lastChunk = true;
+        if (n == 0) {
+            reader->atEnd = true;
             break;
         }
-        reader->end += got;
+        got += n;
     }
-    const char *stop = (const char *)memchr(reader->chunk, k_ctrlZ, reader->end);
-    if (stop) {
-        reader->end = (size_t)(stop - reader->chunk);
-        reader->lastChunk = true;
-    }
-    return reader->end > 0;
+    reader->filled += got;
+    return got > 0;
 }
 
-// Cuts the line end off a line of the given characters and returns how many
-// are left: its LF is not counted, and the CR of a CR LF pair goes with it.
-// A CR anywhere else is part of the text and stays, so that the entry is
-// written back as it was.
-static size_t trimLineEnd(const char *line, size_t characters, bool endedByLineFeed)
-{
-    if (endedByLineFeed && characters > 0 && line[characters - 1] == '\r')
-        --characters;
-    return characters;
-}
-
-// A NUL ends the text, as it would in the record.
-static size_t textLength(const char *line, size_t characters)
-{
-    const char *nul = (const char *)memchr(line, '\0', characters);
-    return nul ? (size_t)(nul - line) : characters;
-}
-
-// A line that crosses the end of the chunk is gathered in reader->line.
-static ReadResult gatherLine(PlaylistReader *reader, const char **text, size_t *length)
-{
-    size_t taken = 0; // characters of the line so far, its LF not counted
-    bool ended = false;
-    while (taken < k_lineChars && (reader->at < reader->end || readChunk(reader))) {
-        const char *start = reader->chunk + reader->at;
-        size_t available = reader->end - reader->at;
-        const char *lineFeed = (const char *)memchr(start, '\n', available);
-        size_t piece = lineFeed ? (size_t)(lineFeed - start) : available;
-        size_t room = k_lineChars - 1 - taken;
-        memcpy(reader->line + taken, start, piece < room ? piece : room);
-        taken += piece;
-        reader->at += piece;
-        if (lineFeed) {
-            ++reader->at;
-            ended = true;
-            break;
-        }
-    }
-    if (reader->failed)
-        return k_readFailed;
-    if (!ended && taken == 0)
-        return k_readEndOfFile;
-    reader->lineEnded = ended;
-    // More than the buffer holds is too long whatever its last character.
-    if (taken > k_lineChars - 1)
-        return k_readTooLong;
-    *text = reader->line;
-    *length = trimLineEnd(reader->line, taken, ended);
-    return k_readOk;
-}
-
-// The first LF or NUL at or after p, or end. Finding line ends is most of
-// the reading, and the runtime's memchr goes a byte at a time.
+// The first LF, NUL or Ctrl-Z at or after p, or end. Finding line ends is
+// most of the reading, and the runtime's memchr goes a byte at a time.
 static const char *scanFourAtATime(const char *p, const char *end)
 {
     for (; end - p >= 4; p += 4) {
         uint32_t word;
         memcpy(&word, p, 4);
-        uint32_t lineFeeds = word ^ 0x0A0A0A0Au;
-        uint32_t zeros = ((word - 0x01010101u) & ~word) | ((lineFeeds - 0x01010101u) & ~lineFeeds);
+        uint32_t lineFeeds = word ^ 0x0A0A0A0Au, ctrlZs = word ^ 0x1A1A1A1Au;
+        uint32_t zeros = ((word - 0x01010101u) & ~word) | ((lineFeeds - 0x01010101u) & ~lineFeeds) |
+                         ((ctrlZs - 0x01010101u) & ~ctrlZs);
         if (zeros & 0x80808080u)
             break;
     }
-    while (p < end && *p != '\n' && *p != '\0')
+    while (p < end && *p != '\n' && *p != '\0' && *p != k_ctrlZ)
         ++p;
     return p;
 }
@@ -176,10 +179,12 @@ static const char *scanFourAtATime(const char *p, const char *end)
 __attribute__((target("sse2"))) static const char *scanSixteenAtATime(const char *p, const char *end)
 {
     const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i ctrlZ = _mm_set1_epi8(k_ctrlZ);
     const __m128i zero = _mm_setzero_si128();
     for (; end - p >= 16; p += 16) {
         __m128i bytes = _mm_loadu_si128((const __m128i *)p);
-        int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, zero)));
+        __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, zero));
+        int found = _mm_movemask_epi8(_mm_or_si128(hits, _mm_cmpeq_epi8(bytes, ctrlZ)));
         if (found)
             return p + __builtin_ctz((unsigned)found);
     }
@@ -198,7 +203,7 @@ static bool hasSse2()
 }
 #endif
 
-static const char *findLineFeedOrNul(const char *p, const char *end)
+static const char *findLineEnd(const char *p, const char *end)
 {
 #ifdef ZEMRO_SSE2_SCAN
     if (hasSse2())
@@ -207,69 +212,86 @@ static const char *findLineFeedOrNul(const char *p, const char *end)
     return scanFourAtATime(p, end);
 }
 
+// Cuts the line end off a line of the given characters and returns how many
+// are left: its LF is not counted, and the CR of a CR LF pair goes with it.
+// A CR anywhere else is part of the text and stays, so that the entry is
+// written back as it was.
+static size_t trimLineEnd(const char *line, size_t characters, bool endedByLineFeed)
+{
+    if (endedByLineFeed && characters > 0 && line[characters - 1] == '\r')
+        --characters;
+    return characters;
+}
+
 // The next line, without its line end: *text points at it, valid until the
-// next read, and *length is its length. A line the line buffer cannot hold
-// whole (1023 characters or more before its line end) would come in pieces,
-// each taken for a line of its own, so it is refused.
+// next read, and *length is its length up to its first NUL, which ends the
+// text as it would in a C string. A line of 1023 characters or more is one
+// the player never writes: it is refused, and so is one that the text has
+// no room left for, since the text holds all that the entries can fill.
 static ReadResult readLine(PlaylistReader *reader, const char **text, size_t *length)
 {
-    const char *start = reader->chunk + reader->at;
-    const char *end = reader->chunk + reader->end;
-    const char *found = findLineFeedOrNul(start, end);
-    const char *nul = NULL;
-    if (found < end && *found == '\0') {
-        nul = found;
-        found = (const char *)memchr(found, '\n', (size_t)(end - found));
-        if (!found)
-            found = end;
+    static const size_t k_noNul = (size_t)-1;
+    size_t scanned = reader->at; // where the search for the line end goes on
+    size_t nul = k_noNul;
+    size_t lineFeed = k_noNul;
+    for (;;) {
+        const char *end = reader->text + reader->filled;
+        const char *found = findLineEnd(reader->text + scanned, end);
+        if (found < end) {
+            size_t offset = (size_t)(found - reader->text);
+            if (*found == '\n') {
+                lineFeed = offset;
+                break;
+            }
+            if (*found == '\0') {
+                if (nul == k_noNul)
+                    nul = offset;
+                scanned = offset + 1;
+                continue;
+            }
+            // Ctrl-Z ends the file, as the runtime's text mode has it end.
+            reader->filled = offset;
+            reader->atEnd = true;
+            break;
+        }
+        scanned = reader->filled;
+        if (readChunk(reader))
+            continue;
+        if (reader->failed)
+            return k_readFailed;
+        if (reader->atEnd)
+            break;
+        if (!reader->sliding || reader->at == 0)
+            return k_readTooLong; // a line longer than the text can hold
+        // A window drops the lines already read to make room.
+        size_t dropped = reader->at;
+        memmove(reader->text, reader->text + dropped, reader->filled - dropped);
+        reader->filled -= dropped;
+        scanned -= dropped;
+        if (nul != k_noNul)
+            nul -= dropped;
+        reader->at = 0;
     }
-    if (found < end) {
-        reader->at += (size_t)(found - start) + 1;
+
+    const char *start = reader->text + reader->at;
+    size_t characters;
+    if (lineFeed != k_noNul) {
+        characters = trimLineEnd(start, lineFeed - reader->at, true);
+        reader->at = lineFeed + 1;
         reader->lineEnded = true;
-        size_t characters = trimLineEnd(start, (size_t)(found - start), true);
-        if (characters >= k_lineChars - 1)
-            return k_readTooLong;
-        *text = start;
-        *length = nul && nul < start + characters ? (size_t)(nul - start) : characters;
-        return k_readOk;
+    } else {
+        if (reader->filled == reader->at)
+            return k_readEndOfFile;
+        characters = reader->filled - reader->at;
+        reader->at = reader->filled;
+        reader->lineEnded = false;
     }
-    ReadResult result = gatherLine(reader, text, length);
-    if (result != k_readOk)
-        return result;
-    if (*length >= k_lineChars - 1)
+    if (bytesOfChars(reader, start, characters, k_lineChars - 2) < characters)
         return k_readTooLong;
-    *length = textLength(*text, *length);
+    size_t lineStart = (size_t)(start - reader->text);
+    *text = start;
+    *length = nul != k_noNul && nul < lineStart + characters ? nul - lineStart : characters;
     return k_readOk;
-}
-
-// A title cut at a fixed byte count may end inside a UTF-8 character: cut
-// back to where that character starts. Only a character that the bytes
-// beyond the cut would have completed counts; anything else, valid UTF-8 or
-// not, is kept as it is.
-static size_t utf8Boundary(const char *text, size_t cut, size_t length)
-{
-    size_t start = cut;
-    while (start > 0 && cut - start < 3 && ((unsigned char)text[start - 1] & 0xC0) == 0x80)
-        --start;
-    if (start == 0)
-        return cut;
-    size_t lead = start - 1;
-    unsigned char first = (unsigned char)text[lead];
-    size_t characterBytes = first >= 0xF0 && first < 0xF8 ? 4 : first >= 0xE0 && first < 0xF0 ? 3
-                          : first >= 0xC0 && first < 0xE0 ? 2 : 0;
-    if (characterBytes == 0 || lead + characterBytes <= cut || lead + characterBytes > length)
-        return cut;
-    for (size_t i = cut; i < lead + characterBytes; ++i) {
-        if (((unsigned char)text[i] & 0xC0) != 0x80)
-            return cut;
-    }
-    return lead;
-}
-
-static void copyText(char *to, const char *from, size_t length)
-{
-    memcpy(to, from, length);
-    to[length] = '\0';
 }
 
 ReadResult skipPlaylistHeader(PlaylistReader *reader)
@@ -291,17 +313,16 @@ ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item)
         return result;
 
     item->length = k_unknownLength;
-    item->title[0] = '\0';
+    item->title = 0;
+    item->titleSize = 0;
     item->hasInfoLine = 0;
     if (length >= k_infoTagChars && memcmp(line, k_infoTag, k_infoTagChars) == 0) {
         const char *end = line + length;
         const char *comma = (const char *)memchr(line + k_infoTagChars, ',', length - k_infoTagChars);
         if (comma) {
-            size_t titleLength = (size_t)(end - (comma + 1));
-            if (titleLength > k_titleChars - 1)
-                titleLength = reader->utf8Titles ? utf8Boundary(comma + 1, k_titleChars - 1, titleLength)
-                                                 : k_titleChars - 1;
-            copyText(item->title, comma + 1, titleLength);
+            const char *title = comma + 1;
+            item->title = (uint32_t)(title - reader->text);
+            item->titleSize = (uint16_t)bytesOfChars(reader, title, (size_t)(end - title), k_titleChars - 1);
             end = comma;
         }
         // The number starts one past the tag, whatever separates them; with
@@ -319,18 +340,44 @@ ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item)
             return result;
     }
 
-    if (length >= k_pathChars)
+    if (bytesOfChars(reader, line, length, k_pathChars - 1) < length)
         return k_readTooLong;
-    copyText(item->fileName, line, length);
+    item->fileName = (uint32_t)(line - reader->text);
+    item->fileNameSize = (uint16_t)length;
     return k_readOk;
+}
+
+// Once the text is full and the file goes on, the rest is looked at through
+// a window of the reader's own, which holds any line the player writes
+// whole; false when the line in hand is already longer than that.
+static bool slideIntoWindow(PlaylistReader *reader, char *window, size_t windowChars)
+{
+    size_t rest = reader->filled - reader->at;
+    if (rest >= windowChars)
+        return false;
+    memcpy(window, reader->text + reader->at, rest);
+    reader->text = window;
+    reader->capacity = windowChars;
+    reader->filled = rest;
+    reader->at = 0;
+    reader->sliding = true;
+    return true;
 }
 
 bool onlyEmptyLinesLeft(PlaylistReader *reader)
 {
+    static const size_t k_windowChars = 2 * k_lineChars * k_maxCharBytes;
+    char window[k_windowChars];
     const char *line;
     size_t length;
     for (;;) {
+        size_t before = reader->at;
         ReadResult result = readLine(reader, &line, &length);
+        if (result == k_readTooLong && reader->at == before && !reader->atEnd && !reader->sliding) {
+            if (!slideIntoWindow(reader, window, k_windowChars))
+                return false;
+            continue;
+        }
         if (result == k_readEndOfFile || result == k_readFailed)
             return true;
         if (result == k_readTooLong || length > 0)
@@ -338,14 +385,13 @@ bool onlyEmptyLinesLeft(PlaylistReader *reader)
     }
 }
 
-// At most capacity - 1 characters of from, as the record holds them. A
-// record's text never holds an LF (lines end there), so the scan for line
-// ends finds its NUL.
-static char *appendText(char *to, const char *from, size_t capacity)
+// Sixteen bytes a step, the last one past the end: the text it is read
+// from and the block it goes to both have room for that.
+static char *appendText(char *to, const char *from, size_t size)
 {
-    size_t length = (size_t)(findLineFeedOrNul(from, from + capacity - 1) - from);
-    memcpy(to, from, length);
-    return to + length;
+    for (size_t i = 0; i < size; i += 16)
+        memcpy(to + i, from + i, 16);
+    return to + size;
 }
 
 static char *appendNumber(char *to, int32_t value)
@@ -374,25 +420,13 @@ static char *appendLineEnd(char *to)
     return to;
 }
 
-char *formatPlaylistItem(char *to, const PlaylistItem *item)
+char *formatPlaylistItem(char *to, const PlaylistItem *item, const char *text)
 {
     if (item->hasInfoLine) {
         memcpy(to, "#EXTINF:", 8);
         to = appendNumber(to + 8, item->length);
         *to++ = ',';
-        to = appendLineEnd(appendText(to, item->title, k_titleChars));
+        to = appendLineEnd(appendText(to, text + item->title, item->titleSize));
     }
-    return appendLineEnd(appendText(to, item->fileName, k_pathChars));
-}
-
-bool writePlaylistHeader(FILE *file)
-{
-    return fwrite(k_playlistHeader, 1, k_playlistHeaderChars, file) == k_playlistHeaderChars;
-}
-
-bool writePlaylistItem(FILE *file, const PlaylistItem *item)
-{
-    char text[k_itemTextChars];
-    size_t size = (size_t)(formatPlaylistItem(text, item) - text);
-    return fwrite(text, 1, size, file) == size;
+    return appendLineEnd(appendText(to, text + item->fileName, item->fileNameSize));
 }

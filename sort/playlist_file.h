@@ -2,46 +2,62 @@
 #ifndef PLAYLIST_FILE_H
 #define PLAYLIST_FILE_H
 
-#include <stdio.h>
+#include <stddef.h>
+#include <stdint.h>
+
 #include "playlist_item.h"
 
 enum ReadResult {
     k_readOk,
     k_readEndOfFile, // the file ended before the entry was complete
-    k_readTooLong,   // a line the item cannot hold whole
+    k_readTooLong,   // a line the player could not have written
     k_readFailed,    // the file could not be read, short of its end
 };
-
-// The fuzzer reads in small chunks, so that short inputs cross chunk ends.
-#ifndef ZEMRO_READ_CHUNK_CHARS
-#define ZEMRO_READ_CHUNK_CHARS 65536
-#endif
-const size_t k_readChunkChars = ZEMRO_READ_CHUNK_CHARS;
 
 // Fills to with up to size bytes of the file; 0 at its end, or (size_t)-1
 // when the file could not be read.
 typedef size_t (*ReadBlock)(void *source, char *to, size_t size);
 const size_t k_readBlockFailed = (size_t)-1;
 
+// The file is read in chunks of this size, each parsed while it is fresh
+// in the cache. The fuzzer makes them small, so that short inputs cross
+// chunk ends.
+#ifndef ZEMRO_READ_CHUNK_CHARS
+#define ZEMRO_READ_CHUNK_CHARS 262144
+#endif
+const size_t k_readChunkChars = ZEMRO_READ_CHUNK_CHARS;
+
+// The writer copies text sixteen bytes at a time and may read this far
+// past the end of the last line: the block the file is read into has this
+// much room beyond its capacity.
+const size_t k_textSlack = 16;
+
+// The most of the file that a header and count entries can fill: beyond
+// that, only lines that are no entry may follow. Saturates rather than
+// wraps.
+uint64_t playlistTextLimit(uint32_t count, bool utf8);
+
 // Reads a playlist file opened in binary mode the way the runtime's text
-// mode would present it (CR LF as LF, a Ctrl-Z byte as the end of the file),
-// in large chunks, and hands out each line where it lies in the chunk.
+// mode would present it (CR LF as LF, a Ctrl-Z byte as the end of the
+// file) into one block, and hands out each line where it lies there. The
+// records that it fills point into that block.
 struct PlaylistReader {
     ReadBlock readBlock;
     void *source;
-    bool utf8Titles;         // cut titles at character boundaries of UTF-8
-    size_t at, end;          // the unread part of chunk
-    bool lastChunk;          // nothing of the file follows chunk
-    bool failed;             // a read failed before the end of the file
-    bool lineEnded;          // the last line read had its line end
-    char chunk[k_readChunkChars];
-    char line[k_lineChars];  // a line that crossed the end of a chunk
+    bool utf8;        // limits count UTF-8 characters, not bytes
+    char *text;       // the file's text as far as it is read
+    size_t capacity;  // what text holds
+    size_t filled;    // what it holds so far
+    size_t at;        // where the next line starts
+    bool atEnd;       // nothing of the file follows text
+    bool failed;      // a read failed before the end of the file
+    bool lineEnded;   // the last line read had its line end
+    bool sliding;     // text is a window whose read lines may be dropped
 };
 
-// Titles are cut as 8-bit text until utf8Titles is set.
-void startReading(PlaylistReader *reader, ReadBlock readBlock, void *source);
-// The same for a stream open in binary mode.
-void startReading(PlaylistReader *reader, FILE *file);
+// text holds capacity bytes and k_textSlack more. The limits are those of
+// an ANSI file until utf8 is set.
+void startReading(PlaylistReader *reader, ReadBlock readBlock, void *source, char *text, size_t capacity);
 
 // Reads and discards the header line, whatever it holds, even none.
 ReadResult skipPlaylistHeader(PlaylistReader *reader);
@@ -52,22 +68,21 @@ ReadResult skipPlaylistHeader(PlaylistReader *reader);
 ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item);
 
 // True when nothing but empty lines is left in the file (or it could not be
-// read further: reader->failed).
+// read further: reader->failed). Reads on past the block's capacity if the
+// file goes on.
 bool onlyEmptyLinesLeft(PlaylistReader *reader);
 
 // The text of the file as written: every line ends in CR LF.
 extern const char k_playlistHeader[];     // "#EXTM3U" and its line end
 const size_t k_playlistHeaderChars = 9;
-// The most that formatPlaylistItem writes for one item.
-const size_t k_itemTextChars = 8 + 11 + 1 + (k_titleChars - 1) + 2 + (k_pathChars - 1) + 2;
+// The most that formatPlaylistItem writes for one item, and the room past
+// it that its sixteen-byte copies may touch.
+const size_t k_itemTextChars = 8 + 11 + 1 + (k_titleChars - 1) * k_maxCharBytes + 2 +
+                               (k_pathChars - 1) * k_maxCharBytes + 2 + k_textSlack;
 
-// Writes the item's lines to to, which holds k_itemTextChars; returns the
-// end of what it wrote.
-char *formatPlaylistItem(char *to, const PlaylistItem *item);
-
-// The same through a stream open in binary mode; false when the stream
-// refused the text.
-bool writePlaylistHeader(FILE *file);
-bool writePlaylistItem(FILE *file, const PlaylistItem *item);
+// Writes the item's lines, its text taken from the block it was read
+// into, to to, which holds k_itemTextChars; returns the end of what it
+// wrote.
+char *formatPlaylistItem(char *to, const PlaylistItem *item, const char *text);
 
 #endif

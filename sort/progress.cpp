@@ -1,6 +1,6 @@
 #include "progress.h"
 
-#include "length_sort.h"
+#include "run_state.h"
 
 // Every message to a visible bar is a repaint. Small playlists step the bar
 // once per item; larger ones move it about 512 times over the whole run, and

@@ -23,11 +23,13 @@ struct ProgressSink {
 // The sink every update goes to until the next call; NULL sends nothing.
 void setProgressSink(const ProgressSink *sink);
 
-// Gives the bar its range for a run of itemCount items: one unit per item
+// Gives the bar its range for a run of itemCount (run_state.h) items: one unit per item
 // read, itemCount units for the sort, one unit per item written.
 void startProgress();
 
-// The sort's tick, sent once every itemCount + 1 comparisons.
+// The sort's tick: compareByLength sends one every itemCount + 1
+// comparisons of a small playlist, the key sort of a larger one one per
+// pass over its keys. The clock paces them like every other update.
 void sortTick();
 
 struct PhaseProgress {

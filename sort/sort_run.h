@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-extern HWND progressBar; // the dialog's bar; set when the dialog opens
+#include "run_state.h"
 
 // Sorts the playlist of the player whose main window is host. Runs to its
 // end; failures are shown in message boxes owned by dialog.

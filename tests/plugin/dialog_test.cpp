@@ -210,10 +210,10 @@ TEST_F(DialogTest, SortsThroughTheDialogAndOpensAfreshNextTime)
             // This host answers as an older player: no folder, so the file
             // is beside its executable; its current entry is the first.
             ASSERT_EQ(namesOf(host.requests),
-                      (std::vector<RequestName>{k_lengthRequest, k_exportRequest, k_playlistFolderRequest,
-                                                k_settingsFolderRequest, k_clearRequest, k_enqueueRequest,
-                                                k_setPositionRequest}));
-            EXPECT_EQ(host.requests[5].data, host.playlistPath + std::string(1, '\0'));
+                      (std::vector<RequestName>{k_lengthRequest, k_versionRequest, k_exportRequest,
+                                                k_playlistFolderRequest, k_settingsFolderRequest, k_clearRequest,
+                                                k_enqueueRequest, k_lengthRequest, k_setPositionRequest}));
+            EXPECT_EQ(host.requests[6].data, host.playlistPath + std::string(1, '\0'));
             EXPECT_EQ(readFileBytes(host.playlistPath), "#EXTM3U\r\n"
                                                         "#EXTINF:90,Ant\r\n"
                                                         "a.mp3\r\n"
@@ -280,10 +280,10 @@ TEST_P(FailedRunTest, ShowsAnErrorAndKeepsTheDialogOpen)
                 EXPECT_EQ(barPosition(dialog), run.barPosition);
             }
             // Memory is asked for before the folder.
-            std::vector<RequestName> expected = {k_lengthRequest, k_exportRequest, k_playlistFolderRequest,
-                                                 k_settingsFolderRequest};
+            std::vector<RequestName> expected = {k_lengthRequest, k_versionRequest, k_exportRequest,
+                                                 k_playlistFolderRequest, k_settingsFolderRequest};
             if (run.listLength < 0)
-                expected.resize(2);
+                expected.resize(3);
             EXPECT_EQ(namesOf(host.requests), expected);
         },
         closeWithButton,

@@ -61,6 +61,7 @@ void DialogTest::runDialog(std::vector<DialogStep> steps)
 void DialogTest::exportPlaylist(LRESULT count, const char *text)
 {
     host.count = count;
+    host.cleared = false; // the list holds count entries again
     host.exports = text != nullptr;
     if (text)
         host.exported = text;

@@ -7,6 +7,7 @@
 
 #include "length_sort.h"
 #include "progress.h"
+#include "run_state.h"
 
 namespace {
 
@@ -40,9 +41,12 @@ std::vector<PlaylistItem> itemsOf(const std::vector<int32_t> &lengths)
     for (size_t i = 0; i < lengths.size(); ++i) {
         memset(&items[i], 0, sizeof items[i]);
         items[i].length = lengths[i];
-        snprintf(items[i].fileName, k_pathChars, "entry %zu", i);
-        snprintf(items[i].title, k_titleChars, "title %zu", i);
-        items[i].hasInfoLine = (uint32_t)(i % 2);
+        // Where an entry's text lies tells the entries apart.
+        items[i].fileName = (uint32_t)(1000 * i);
+        items[i].fileNameSize = (uint16_t)(i % 300);
+        items[i].title = (uint32_t)(1000 * i + 500);
+        items[i].titleSize = (uint16_t)(i % 256);
+        items[i].hasInfoLine = (uint16_t)(i % 2);
     }
     return items;
 }
@@ -60,9 +64,9 @@ void sortAll(std::vector<PlaylistItem> &items)
     items = sorted;
 }
 
-std::vector<std::string> namesOf(const std::vector<PlaylistItem> &items)
+std::vector<uint32_t> namesOf(const std::vector<PlaylistItem> &items)
 {
-    std::vector<std::string> names;
+    std::vector<uint32_t> names;
     for (const PlaylistItem &item : items)
         names.push_back(item.fileName);
     return names;
@@ -89,12 +93,10 @@ TEST(LengthSort, OrdersByLengthWithTiesInPlaylistOrder)
         sortAll(items);
         ASSERT_EQ(items.size(), c.order.size());
         for (size_t i = 0; i < items.size(); ++i) {
-            // Whole records move: every field stays with its entry.
+            // Whole records go into the order: every field stays with its
+            // entry.
             const PlaylistItem &want = before[c.order[i]];
-            EXPECT_STREQ(items[i].fileName, want.fileName);
-            EXPECT_STREQ(items[i].title, want.title);
-            EXPECT_EQ(items[i].length, want.length);
-            EXPECT_EQ(items[i].hasInfoLine, want.hasInfoLine);
+            EXPECT_EQ(memcmp(&items[i], &want, sizeof want), 0) << i;
         }
     }
 }
@@ -124,7 +126,7 @@ TEST(LengthSort, SortingASortedPlaylistChangesNothing)
 {
     std::vector<PlaylistItem> items = itemsOf({4, -1, 4, 2, -1, 9, 2, 4});
     sortAll(items);
-    std::vector<std::string> once = namesOf(items);
+    std::vector<uint32_t> once = namesOf(items);
     sortAll(items);
     EXPECT_EQ(namesOf(items), once);
 }

@@ -68,8 +68,7 @@ TEST_F(PlayerFiles, EachGenerationsFolder)
         EXPECT_TRUE(host.messageBoxes.empty()) << c.name;
         const std::string path = c.expectedFolder + "\\winamp.m3u";
         EXPECT_EQ(readFileBytes(path), k_sorted) << c.name;
-        ASSERT_GE(host.requests.size(), 2u) << c.name;
-        EXPECT_EQ(host.requests[host.requests.size() - 2].data, path + std::string(1, '\0')) << c.name;
+        EXPECT_EQ(enqueuedName(host), path + std::string(1, '\0')) << c.name;
         DeleteFileA(path.c_str());
     }
 }
@@ -94,7 +93,7 @@ TEST_F(PlayerFiles, AFolderWithNoRoomForTheLongerName)
     runSort(&host);
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Playlist file path is too long"});
     EXPECT_EQ(namesOf(host.requests),
-              (std::vector<RequestName>{k_lengthRequest, k_exportRequest, k_playlistFolderRequest}));
+              (std::vector<RequestName>{k_lengthRequest, k_versionRequest, k_exportRequest, k_playlistFolderRequest}));
 }
 
 TEST_F(PlayerFiles, OnlyAFileThisExportWrote)
@@ -152,29 +151,87 @@ TEST_F(PlayerFiles, AFreshUtf8CopyIsTheFileOfTheRun)
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), k_unicodeSorted);
     EXPECT_EQ(readFileBytes(host.playlistPath), k_ansiCopy) << "the lossy copy is not the run's";
-    ASSERT_GE(host.requests.size(), 2u);
-    EXPECT_EQ(host.requests[host.requests.size() - 2].data, host.utf8PlaylistPath + std::string(1, '\0'));
+    EXPECT_EQ(enqueuedName(host), host.utf8PlaylistPath + std::string(1, '\0'));
 }
 
-TEST_F(PlayerFiles, AnOldUtf8CopyGivesWayToTheFreshFile)
+// A file an earlier export left: written an hour ago.
+void writeOldFile(const std::string &path, const std::string &bytes)
 {
-    host.playlistFolder = newFolder("playlists");
-    // Both files left by an earlier export, the UTF-8 one with other entries.
-    host.exportsUtf8 = true;
-    host.exportAgeSeconds = 3600;
-    host.exportedUtf8 = "#EXTM3U\r\n#EXTINF:1,Old\r\nold.mp3\r\n#EXTINF:2,Older\r\nolder.mp3\r\n";
-    runSort(&host);
-    ASSERT_EQ(host.messageBoxes, std::vector<std::string>{"Error: The player did not write its playlist file"});
-    const std::string old = readFileBytes(host.utf8PlaylistPath);
+    ASSERT_TRUE(writeFileBytes(path, bytes));
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
+    time.QuadPart -= 3600ull * 10000000;
+    FILETIME old = {time.LowPart, time.HighPart};
+    SetFileTime(file, nullptr, nullptr, &old);
+    CloseHandle(file);
+}
 
-    // This export writes winamp.m3u alone.
-    host.exportsUtf8 = false;
-    host.exportAgeSeconds = 0;
-    runSort(&host);
-    EXPECT_TRUE(host.messageBoxes.empty());
-    EXPECT_EQ(readFileBytes(host.playlistPath), k_sorted);
-    EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), old);
-    EXPECT_EQ(host.requests[host.requests.size() - 2].data, host.playlistPath + std::string(1, '\0'));
+TEST_F(PlayerFiles, TheVersionSaysWhichFileIsThePlayers)
+{
+    // Every export writes a fresh winamp.m3u; the case says what stands
+    // beside it. A Unicode player (5.3 and later) writes both files, each
+    // on its own; an older one never writes winamp.m3u8.
+    enum Utf8File { k_none, k_old, k_fresh };
+    enum Outcome { k_sortsUtf8, k_sortsAnsi, k_refused };
+    const std::string oldUtf8 = "#EXTM3U\r\n#EXTINF:1,Old\r\nold.mp3\r\n#EXTINF:2,Older\r\nolder.mp3\r\n";
+    const struct {
+        const char *name;
+        LRESULT version;
+        Utf8File utf8;
+        Outcome outcome;
+    } cases[] = {
+        {"5.66, both written", 0x5066, k_fresh, k_sortsUtf8},
+        {"5.66, its winamp.m3u8 not written", 0x5066, k_old, k_refused},
+        {"5.66, no winamp.m3u8", 0x5066, k_none, k_refused},
+        {"5.3, its winamp.m3u8 not written", 0x5030, k_old, k_refused},
+        {"5.12, an old winamp.m3u8 left by another", 0x5012, k_old, k_sortsAnsi},
+        {"5.12, a fresh winamp.m3u8 is not its own", 0x5012, k_fresh, k_sortsAnsi},
+        {"5.2x, the last before Unicode", 0x502F, k_fresh, k_sortsAnsi},
+        {"2.81, an old winamp.m3u8", 0x2081, k_old, k_sortsAnsi},
+        {"1.x", 0x1090, k_old, k_sortsAnsi},
+        {"a host that does not say, both written", 1, k_fresh, k_sortsUtf8},
+        {"a host that does not say, an old winamp.m3u8", 1, k_old, k_refused},
+        {"a host that does not say, no winamp.m3u8", 1, k_none, k_sortsAnsi},
+        {"an answer past 5.x says nothing", 0x10000, k_old, k_refused},
+        {"an answer below 1.0 says nothing", 0x0FFF, k_none, k_sortsAnsi},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        host.playlistFolder = newFolder(std::to_string(&c - cases));
+        host.version = c.version;
+        host.exported = k_unsorted;
+        host.exportsUtf8 = c.utf8 == k_fresh;
+        host.exportedUtf8 = k_unicodeUnsorted;
+        const std::string utf8Path = host.playlistFolder + "\\winamp.m3u8";
+        if (c.utf8 == k_old)
+            writeOldFile(utf8Path, oldUtf8);
+        const std::string utf8Before = c.utf8 == k_old ? oldUtf8 : c.utf8 == k_fresh ? k_unicodeUnsorted : "(missing)";
+        runSort(&host);
+
+        const std::string ansiPath = host.playlistFolder + "\\winamp.m3u";
+        switch (c.outcome) {
+        case k_sortsUtf8:
+            EXPECT_TRUE(host.messageBoxes.empty());
+            EXPECT_EQ(readFileBytes(utf8Path), k_unicodeSorted);
+            EXPECT_EQ(readFileBytes(ansiPath), k_unsorted);
+            EXPECT_EQ(enqueuedName(host), utf8Path + std::string(1, '\0'));
+            break;
+        case k_sortsAnsi:
+            EXPECT_TRUE(host.messageBoxes.empty());
+            EXPECT_EQ(readFileBytes(ansiPath), k_sorted);
+            EXPECT_EQ(readFileBytes(utf8Path), utf8Before) << "never read, never written";
+            EXPECT_EQ(enqueuedName(host), ansiPath + std::string(1, '\0'));
+            break;
+        case k_refused:
+            EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: The player did not write its playlist file"});
+            EXPECT_EQ(readFileBytes(ansiPath), k_unsorted);
+            EXPECT_EQ(readFileBytes(utf8Path), utf8Before);
+            EXPECT_EQ(namesOf(host.requests), requestsUpToTheFile(host));
+            break;
+        }
+    }
 }
 
 TEST_F(PlayerFiles, AFaultyUtf8CopyIsTheRunsFailure)
@@ -212,17 +269,22 @@ TEST_F(PlayerFiles, AFaultyUtf8CopyIsTheRunsFailure)
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Could not open playlist file for reading"});
 }
 
-TEST_F(PlayerFiles, Utf8TitlesAreCutAtACharacterBoundary)
+TEST_F(PlayerFiles, Utf8TextKeepsWhatThePlayerHolds)
 {
+    // 255 characters of a title, where the 255th is a 3-byte character past
+    // byte 255, and a location of 259 characters in 518 bytes.
     host.playlistFolder = newFolder("playlists");
     host.exportsUtf8 = true;
-    // 254 characters of ASCII, then a 3-byte character across the cut.
     const std::string title = std::string(254, 'a') + "\xE6\x97\xA5" + "tail";
+    std::string location;
+    for (int i = 0; i < 259; ++i)
+        location += "\xD0\x96";
     host.count = 1;
-    host.exportedUtf8 = "#EXTM3U\r\n#EXTINF:5," + title + "\r\nx.mp3\r\n";
+    host.exportedUtf8 = "#EXTM3U\r\n#EXTINF:5," + title + "\r\n" + location + "\r\n";
     runSort(&host);
     EXPECT_TRUE(host.messageBoxes.empty());
-    EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), "#EXTM3U\r\n#EXTINF:5," + std::string(254, 'a') + "\r\nx.mp3\r\n");
+    EXPECT_EQ(readFileBytes(host.utf8PlaylistPath),
+              "#EXTM3U\r\n#EXTINF:5," + std::string(254, 'a') + "\xE6\x97\xA5" + "\r\n" + location + "\r\n");
 }
 
 TEST_F(PlayerFiles, TheCurrentEntryStaysWithItsSong)

@@ -1,47 +1,36 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <stdio.h>
 #include <string.h>
-#include <string>
 
+#include <string>
+#include <vector>
+
+#include "bytes_reader.h"
 #include "playlist_file.h"
 
 namespace {
 
-// A file holding the given bytes, read back from the start. Binary on every
-// platform, so these cases see the same bytes in both builds.
-FILE *fileWith(const std::string &bytes)
+std::string describe(const BytesReader &r, const PlaylistItem &item)
 {
-    FILE *file = tmpfile();
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    rewind(file);
-    return file;
-}
-
-std::string describe(const PlaylistItem &item)
-{
-    return std::to_string(item.length) + "|" + item.title + "|" + item.fileName + "|" +
+    return std::to_string(item.length) + "|" + r.titleOf(item) + "|" + r.fileNameOf(item) + "|" +
            (item.hasInfoLine ? "info" : "bare");
 }
 
 // Reads count entries after the header; each item as "length|title|file|info",
-// joined by newlines, or the failure that stopped the reading.
-std::string readEntries(const std::string &body, int count)
+// joined by newlines, or the failure that stopped the reading. Only the
+// last entry when lastOnly is set.
+std::string readEntries(const std::string &body, size_t count, bool utf8 = false, bool lastOnly = false)
 {
-    FILE *file = fileWith("#EXTM3U\n" + body);
-    static PlaylistReader reader;
-    startReading(&reader, file);
+    BytesReader r("#EXTM3U\n" + body, utf8);
     std::string out;
-    ReadResult result = skipPlaylistHeader(&reader);
-    for (int i = 0; i < count && result == k_readOk; ++i) {
+    ReadResult result = skipPlaylistHeader(&r.reader);
+    for (size_t i = 0; i < count && result == k_readOk; ++i) {
         PlaylistItem item;
         memset(&item, 0x55, sizeof item);
-        result = readPlaylistEntry(&reader, &item);
-        if (result == k_readOk)
-            out += (out.empty() ? "" : "\n") + describe(item);
+        result = readPlaylistEntry(&r.reader, &item);
+        if (result == k_readOk && (!lastOnly || i + 1 == count))
+            out += (out.empty() ? "" : "\n") + describe(r, item);
     }
-    fclose(file);
     if (result == k_readEndOfFile)
         return "end of file";
     if (result == k_readTooLong)
@@ -49,18 +38,31 @@ std::string readEntries(const std::string &body, int count)
     return out;
 }
 
-std::string emptyEntries(int count)
+std::string repeated(const std::string &text, size_t times)
 {
     std::string out;
-    for (int i = 0; i < count; ++i)
-        out += "-1|||bare\n";
+    for (size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// Location lines that fill exactly size bytes of the body, and how many.
+std::string fillerLines(size_t size, size_t *lines)
+{
+    std::string out;
+    *lines = 0;
+    while (out.size() < size) {
+        size_t line = std::min<size_t>(200, size - out.size());
+        out += std::string(line - 1, 'f') + "\n";
+        ++*lines;
+    }
     return out;
 }
 
 struct ReadCase {
     const char *name;
     std::string body;
-    int count;
+    size_t count;
     std::string expected;
 };
 
@@ -93,18 +95,12 @@ TEST(PlaylistRead, Entries)
         {"no line end at the end", "#EXTINF:9,T\nx", 1, "9|T|x|info"},
         {"Ctrl-Z ends the file", "a\n\x1A" "b\n", 2, "end of file"},
         {"Ctrl-Z inside a line", "#EXTINF:4,T\nab\x1A" "cd\n", 1, "4|T|ab|info"},
+        {"Ctrl-Z after a NUL", std::string("a\0b\x1A" "c\nd\n", 8), 2, "end of file"},
         // Only the line end is cut: a CR that is not part of one is text.
         {"a CR alone does not end a line", "a\rb\nc\n", 2, "-1||a\rb|bare\n-1||c|bare"},
         {"CR inside an info line", "#EXTINF:7,x\ry\r\nloc\r\n", 1, "7|x\ry|loc|info"},
         {"CR before a CR LF end", "a\r\r\nb\n", 2, "-1||a\r|bare\n-1||b|bare"},
         {"CR at the very end", "a\r", 1, "-1||a\r|bare"},
-        // The file is read in chunks of 16384: after the 8 characters of the
-        // header and the empty lines, a chunk ends inside the info line, or
-        // between its CR and its LF.
-        {"a line across two chunks", std::string(16370, '\n') + "#EXTINF:8,T\r\nlocation\r\n", 16371,
-         emptyEntries(16370) + "8|T|location|info"},
-        {"CR LF across two chunks", std::string(16364, '\n') + "#EXTINF:8,T\r\nlocation\r\n", 16365,
-         emptyEntries(16364) + "8|T|location|info"},
         {"long title is cut", "#EXTINF:1," + title300 + "\nx\n", 1, "1|" + title300.substr(0, 255) + "|x|info"},
         {"longest location", path259 + "\n", 1, "-1||" + path259 + "|bare"},
         {"location too long", path259 + "p\n", 1, "too long"},
@@ -127,20 +123,74 @@ TEST(PlaylistRead, Entries)
         EXPECT_EQ(readEntries(c.body, c.count), c.expected) << c.name;
 }
 
+TEST(PlaylistRead, LinesAcrossChunkEnds)
+{
+    // The file comes in chunks of k_readChunkChars; the header's 8 bytes
+    // and the filler put the chunk's end where each case needs it.
+    const std::string entry = "#EXTINF:8,T\r\nlocation\r\n";
+    const struct {
+        const char *name;
+        size_t beforeChunkEnd; // bytes of the entry in the first chunk
+        std::string after;
+    } cases[] = {
+        {"inside the info line", 4, ""},
+        {"between CR and LF", 12, ""},
+        {"right after the info line", 13, ""},
+        {"inside the location", 16, ""},
+    };
+    for (const auto &c : cases) {
+        size_t lines;
+        std::string body = fillerLines(k_readChunkChars - 8 - c.beforeChunkEnd, &lines) + entry + c.after;
+        EXPECT_EQ(readEntries(body, lines + 1, false, true), "8|T|location|info") << c.name;
+    }
+}
+
+TEST(PlaylistRead, Utf8LimitsCountCharacters)
+{
+    const std::string cyrillic = "\xD0\x96"; // 2 bytes
+    const std::string kanji = "\xE6\x97\xA5"; // 3 bytes
+    const std::string face = "\xF0\x9F\x98\x80"; // 4 bytes
+    // Not one character each: a stray continuation byte, an overlong form
+    // (2 bytes), a surrogate (3) and a code point past U+10FFFF (4).
+    const std::string allInvalid = "\x80" "\xC0\xAF" "\xED\xA0\x80" "\xF4\x90\x80\x80";
+    struct Case {
+        const char *name;
+        std::string body;
+        std::string utf8; // read from a winamp.m3u8
+        std::string ansi; // read from a winamp.m3u
+    } cases[] = {
+        {"259 two-byte characters", repeated(cyrillic, 259) + "\n", "-1||" + repeated(cyrillic, 259) + "|bare", "too long"},
+        {"260 two-byte characters", repeated(cyrillic, 260) + "\n", "too long", "too long"},
+        {"259 three-byte characters", repeated(kanji, 259) + "\n", "-1||" + repeated(kanji, 259) + "|bare", "too long"},
+        {"260 three-byte characters", repeated(kanji, 260) + "\n", "too long", "too long"},
+        {"259 four-byte characters", repeated(face, 259) + "\n", "-1||" + repeated(face, 259) + "|bare", "too long"},
+        {"260 four-byte characters", repeated(face, 259) + "a\n", "too long", "too long"},
+        {"259 invalid bytes", repeated("\xFF", 259) + "\n", "-1||" + repeated("\xFF", 259) + "|bare",
+         "-1||" + repeated("\xFF", 259) + "|bare"},
+        {"260 invalid bytes", repeated("\xFF", 260) + "\n", "too long", "too long"},
+        {"invalid sequences count a character a byte", std::string(250, 'a') + allInvalid + "\n", "too long",
+         "too long"},
+        {"invalid sequences just fit", std::string(249, 'a') + allInvalid + "\n",
+         "-1||" + std::string(249, 'a') + allInvalid + "|bare", "-1||" + std::string(249, 'a') + allInvalid + "|bare"},
+        {"a line of 1022 characters", "#EXTINF:1," + repeated(kanji, 1012) + "\nx\n",
+         "1|" + repeated(kanji, 255) + "|x|info", "too long"},
+        {"a line of 1023 characters", "#EXTINF:1," + repeated(kanji, 1013) + "\nx\n", "too long", "too long"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(readEntries(c.body, 1, true), c.utf8) << c.name;
+        EXPECT_EQ(readEntries(c.body, 1, false), c.ansi) << c.name << " (8-bit text)";
+    }
+}
+
 TEST(PlaylistRead, HeaderIsSkippedWhateverItHolds)
 {
-    static PlaylistReader reader;
     const char *headers[] = {"", "\n", "#EXTM3U\r\n", "a.mp3\n", "#EXTINF:1,T\n"};
     for (const char *header : headers) {
-        FILE *file = fileWith(std::string(header) + "next\n");
-        startReading(&reader, file);
-        EXPECT_EQ(skipPlaylistHeader(&reader), k_readOk) << header;
-        fclose(file);
+        BytesReader r(std::string(header) + "next\n");
+        EXPECT_EQ(skipPlaylistHeader(&r.reader), k_readOk) << header;
     }
-    FILE *file = fileWith(std::string(1100, 'h') + "\nx\n");
-    startReading(&reader, file);
-    EXPECT_EQ(skipPlaylistHeader(&reader), k_readTooLong);
-    fclose(file);
+    BytesReader r(std::string(1100, 'h') + "\nx\n");
+    EXPECT_EQ(skipPlaylistHeader(&r.reader), k_readTooLong);
 }
 
 TEST(PlaylistRead, OnlyEmptyLinesMayFollowTheLastEntry)
@@ -150,62 +200,102 @@ TEST(PlaylistRead, OnlyEmptyLinesMayFollowTheLastEntry)
         bool empty;
     } cases[] = {{"", true},         {"\n\r\n\n", true},   {"\nb\n", false},
                  {" \n", false},     {"\n\nlast", false},   {"\n\x1A" "b\n", true},
-                 {"\r\n\r\n", true}, {"\r\r\n", false}, {std::string(1100, '\r') + "\n", false}};
-    static PlaylistReader reader;
+                 {"\r\n\r\n", true}, {"\r\r\n", false}, {std::string(1100, '\r') + "\n", false},
+                 {std::string("\0x\n", 3), true}, {std::string(1, '\0') + std::string(1100, 'x') + "\n", false}};
     for (const auto &c : cases) {
-        FILE *file = fileWith(c.rest);
-        startReading(&reader, file);
-        EXPECT_EQ(onlyEmptyLinesLeft(&reader), c.empty) << c.rest;
-        fclose(file);
+        BytesReader r(c.rest);
+        EXPECT_EQ(onlyEmptyLinesLeft(&r.reader), c.empty) << c.rest.substr(0, 20);
     }
 }
 
-std::string written(const PlaylistItem *items, int count)
+TEST(PlaylistRead, TheBlockHoldsNoMoreThanTheEntriesCanFill)
 {
-    FILE *file = tmpfile();
-    EXPECT_TRUE(writePlaylistHeader(file));
-    for (int i = 0; i < count; ++i)
-        EXPECT_TRUE(writePlaylistItem(file, &items[i]));
-    long size = ftell(file);
-    rewind(file);
-    std::string bytes(size, '\0');
-    EXPECT_EQ(fread(&bytes[0], 1, size, file), (size_t)size);
-    fclose(file);
-    return bytes;
+    // The run gives the block room for what count entries can fill; what
+    // the file holds beyond is read through a window, whatever its size.
+    const std::string entries = "#EXTM3U\r\n#EXTINF:5,T\r\na\r\nb\r\n";
+    const std::string blank(300000, '\n');
+    const struct {
+        const char *name;
+        std::string rest;
+        bool utf8;
+        bool empty;
+    } cases[] = {
+        {"empty lines far past the limit", blank, false, true},
+        {"a last line of CRs alone", std::string(150000, '\r'), false, false},
+        {"CR LF pairs", [] { std::string s; for (int i = 0; i < 100000; ++i) s += "\r\n"; return s; }(), true, true},
+        {"an entry far past the limit", blank + "c\r\n" + blank, false, false},
+        {"a Ctrl-Z before it", blank + "\x1A" "c\r\n", true, true},
+        {"a long line across the window", blank + std::string(1, '\0') + std::string(9000, 'x') + "\n", false, false},
+    };
+    for (const auto &c : cases) {
+        for (size_t piece : {(size_t)7, (size_t)-1}) {
+            size_t room = (size_t)playlistTextLimit(2, c.utf8) + 1;
+            BytesReader r(entries + c.rest, c.utf8, room);
+            r.source.piece = piece;
+            PlaylistItem item;
+            ASSERT_EQ(skipPlaylistHeader(&r.reader), k_readOk);
+            ASSERT_EQ(readPlaylistEntry(&r.reader, &item), k_readOk) << c.name;
+            ASSERT_EQ(readPlaylistEntry(&r.reader, &item), k_readOk) << c.name;
+            EXPECT_EQ(r.fileNameOf(item), "b");
+            EXPECT_EQ(onlyEmptyLinesLeft(&r.reader), c.empty) << c.name;
+        }
+    }
+    // Within the entries themselves a block that is full means a line
+    // longer than any the player writes: the block holds all they can fill.
+    BytesReader r("#EXTM3U\r\n" + std::string(900, 'a') + "\r\n", false, 600);
+    PlaylistItem item;
+    ASSERT_EQ(skipPlaylistHeader(&r.reader), k_readOk);
+    EXPECT_EQ(readPlaylistEntry(&r.reader, &item), k_readTooLong);
+}
+
+std::string written(const char *text, const PlaylistItem *items, size_t count)
+{
+    std::string out = k_playlistHeader;
+    std::vector<char> block(k_itemTextChars);
+    for (size_t i = 0; i < count; ++i)
+        out.append(block.data(), formatPlaylistItem(block.data(), &items[i], text));
+    return out;
+}
+
+// Text as the run's block holds it, with the room the writer's copies need.
+std::vector<char> textBlock(const std::string &text)
+{
+    std::vector<char> block(text.begin(), text.end());
+    block.resize(text.size() + k_textSlack);
+    return block;
 }
 
 TEST(PlaylistWrite, InfoLinesOnlyWhereTheyWereRead)
 {
+    std::vector<char> text = textBlock("C:\\Music\\a.mp3|Artist - Song, Live|http://radio/stream|b.mp3");
     PlaylistItem items[4] = {};
-    strcpy(items[0].fileName, "C:\\Music\\a.mp3");
-    strcpy(items[0].title, "Artist - Song, Live");
-    items[0].length = 305;
-    items[0].hasInfoLine = 1;
-    strcpy(items[1].fileName, "http://radio/stream");
-    items[1].length = -1;
-    items[1].hasInfoLine = 0;
-    strcpy(items[2].fileName, "b.mp3");
-    items[2].length = INT32_MIN;
-    items[2].hasInfoLine = 1;
-    strcpy(items[3].fileName, "");
-    items[3].length = 0;
-    items[3].hasInfoLine = 1;
-    EXPECT_EQ(written(items, 4), "#EXTM3U\r\n"
-                                 "#EXTINF:305,Artist - Song, Live\r\nC:\\Music\\a.mp3\r\n"
-                                 "http://radio/stream\r\n"
-                                 "#EXTINF:-2147483648,\r\nb.mp3\r\n"
-                                 "#EXTINF:0,\r\n\r\n");
+    items[0] = {0, 15, 14, 19, 1, 305};
+    items[1] = {35, 0, 19, 0, 0, -1};
+    items[2] = {55, 0, 5, 0, 1, INT32_MIN};
+    items[3] = {0, 0, 0, 0, 1, 0};
+    EXPECT_EQ(written(text.data(), items, 4), "#EXTM3U\r\n"
+                                    "#EXTINF:305,Artist - Song, Live\r\nC:\\Music\\a.mp3\r\n"
+                                    "http://radio/stream\r\n"
+                                    "#EXTINF:-2147483648,\r\nb.mp3\r\n"
+                                    "#EXTINF:0,\r\n\r\n");
 }
 
 TEST(PlaylistWrite, FullRecordsFit)
 {
-    PlaylistItem item = {};
-    memset(item.fileName, 'p', k_pathChars - 1);
-    memset(item.title, 't', k_titleChars - 1);
-    item.length = INT32_MIN;
-    item.hasInfoLine = 1;
-    EXPECT_EQ(written(&item, 1), "#EXTM3U\r\n#EXTINF:-2147483648," + std::string(255, 't') + "\r\n" +
-                                     std::string(259, 'p') + "\r\n");
+    // The longest title and location in four-byte characters, the longest
+    // number, and the sixteen-byte copies' overshoot.
+    const std::string face = "\xF0\x9F\x98\x80";
+    std::string title, path;
+    for (int i = 0; i < 255; ++i)
+        title += face;
+    for (int i = 0; i < 259; ++i)
+        path += face;
+    std::vector<char> text = textBlock(title + path);
+    PlaylistItem item = {(uint32_t)title.size(), 0, (uint16_t)path.size(), (uint16_t)title.size(), 1, INT32_MIN};
+    std::vector<char> block(k_itemTextChars, 'z');
+    char *end = formatPlaylistItem(block.data(), &item, text.data());
+    EXPECT_LE(end - block.data() + 15, (ptrdiff_t)k_itemTextChars);
+    EXPECT_EQ(std::string(block.data(), end), "#EXTINF:-2147483648," + title + "\r\n" + path + "\r\n");
 }
 
 TEST(PlaylistWrite, WhatIsReadIsWrittenBackAsItWas)
@@ -218,63 +308,44 @@ TEST(PlaylistWrite, WhatIsReadIsWrittenBackAsItWas)
                              "\r\n"
                              "#EXTINF:0,Zero\r\nz.flac\r\n"
                              "#EXTINF:12,Lone\rCR\r\nodd\rname.mp3\r\r\n";
-    FILE *file = fileWith(text);
-    static PlaylistReader reader;
-    startReading(&reader, file);
-    PlaylistItem items[7];
-    ASSERT_EQ(skipPlaylistHeader(&reader), k_readOk);
-    for (PlaylistItem &item : items)
-        ASSERT_EQ(readPlaylistEntry(&reader, &item), k_readOk);
-    EXPECT_TRUE(onlyEmptyLinesLeft(&reader));
-    fclose(file);
-    EXPECT_EQ(written(items, 7), text);
+    for (bool utf8 : {false, true}) {
+        BytesReader r(text, utf8);
+        PlaylistItem items[7];
+        ASSERT_EQ(skipPlaylistHeader(&r.reader), k_readOk);
+        for (PlaylistItem &item : items)
+            ASSERT_EQ(readPlaylistEntry(&r.reader, &item), k_readOk);
+        EXPECT_TRUE(onlyEmptyLinesLeft(&r.reader));
+        EXPECT_EQ(written(r.block.data(), items, 7), text);
+    }
 }
 
-} // namespace
-
-namespace {
-
-// The title of one entry read from a winamp.m3u8 (UTF-8) or a winamp.m3u.
-std::string titleRead(const std::string &title, bool utf8)
+TEST(PlaylistRead, Utf8TitlesAreCutAfter255Characters)
 {
-    FILE *file = fileWith("#EXTM3U\n#EXTINF:1," + title + "\nx\n");
-    static PlaylistReader reader;
-    startReading(&reader, file);
-    reader.utf8Titles = utf8;
-    PlaylistItem item;
-    std::string read = skipPlaylistHeader(&reader) == k_readOk && readPlaylistEntry(&reader, &item) == k_readOk
-                           ? item.title
-                           : "(failed)";
-    fclose(file);
-    return read;
-}
-
-TEST(PlaylistRead, Utf8TitlesAreCutAtACharacterBoundary)
-{
-    const std::string sun = "\xE6\x97\xA5";           // 3 bytes
-    const std::string face = "\xF0\x9F\x98\x80";      // 4 bytes
-    const std::string alpha = "\xCE\xB1";             // 2 bytes
+    const std::string sun = "\xE6\x97\xA5";      // 3 bytes
+    const std::string face = "\xF0\x9F\x98\x80"; // 4 bytes
+    const std::string alpha = "\xCE\xB1";        // 2 bytes
     struct Case {
         const char *name;
         std::string title;
         std::string utf8; // as read from a winamp.m3u8
     } cases[] = {
-        {"fits whole", std::string(252, 'a') + sun, std::string(252, 'a') + sun},
-        {"cut after the first of 3 bytes", std::string(254, 'a') + sun + "z", std::string(254, 'a')},
-        {"cut after the second of 3 bytes", std::string(253, 'a') + sun, std::string(253, 'a')},
-        {"cut inside 4 bytes", std::string(253, 'a') + face, std::string(253, 'a')},
-        {"cut after the third of 4 bytes", std::string(252, 'a') + face, std::string(252, 'a')},
-        {"cut inside 2 bytes", std::string(254, 'a') + alpha, std::string(254, 'a')},
-        {"cut right after a character", std::string(252, 'a') + sun + "zz", std::string(252, 'a') + sun},
-        // Not UTF-8: passes as it is, cut at 255 bytes.
+        {"255 characters whole", repeated(sun, 255), repeated(sun, 255)},
+        {"three-byte characters", repeated(sun, 300), repeated(sun, 255)},
+        {"four-byte characters", repeated(face, 256), repeated(face, 255)},
+        {"two-byte characters", repeated(alpha, 400), repeated(alpha, 255)},
+        {"the cut right after a character", std::string(254, 'a') + sun + "zz", std::string(254, 'a') + sun},
+        {"a character across byte 255", std::string(253, 'a') + face + "zz", std::string(253, 'a') + face + "z"},
+        // Not UTF-8: each byte a character, passed through as it is.
         {"stray continuation bytes", std::string(253, 'a') + "\x80\x80\x80", std::string(253, 'a') + "\x80\x80"},
         {"lead byte not continued", std::string(254, 'a') + "\xE6" "bc", std::string(254, 'a') + "\xE6"},
-        {"overlong run of continuations", std::string(250, 'a') + "\xE6\x80\x80\x80\x80\x80\x80",
-         std::string(250, 'a') + "\xE6\x80\x80\x80\x80"},
+        {"a character, then continuations alone", std::string(250, 'a') + "\xE6" + std::string(8, '\x80'),
+         std::string(250, 'a') + "\xE6" + std::string(6, '\x80')},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(titleRead(c.title, true), c.utf8) << c.name;
-        EXPECT_EQ(titleRead(c.title, false), c.title.substr(0, 255)) << c.name << " (8-bit text)";
+        EXPECT_EQ(readEntries("#EXTINF:1," + c.title + "\nx\n", 1, true), "1|" + c.utf8 + "|x|info") << c.name;
+        bool fits = c.title.size() < 1013;
+        EXPECT_EQ(readEntries("#EXTINF:1," + c.title + "\nx\n", 1, false),
+                  fits ? "1|" + c.title.substr(0, 255) + "|x|info" : "too long") << c.name << " (8-bit text)";
     }
 }
 
@@ -296,36 +367,14 @@ TEST(PlaylistRead, TellsWhetherTheLastEntryEndedItsLine)
         {"a\nb", 1, true}, // the entry asked for is whole; what follows is not its business
     };
     for (const auto &c : cases) {
-        FILE *file = fileWith("#EXTM3U\r\n" + c.body);
-        static PlaylistReader reader;
-        startReading(&reader, file);
+        BytesReader r("#EXTM3U\r\n" + c.body);
         PlaylistItem item;
-        ReadResult result = skipPlaylistHeader(&reader);
+        ReadResult result = skipPlaylistHeader(&r.reader);
         for (int i = 0; i < c.count && result == k_readOk; ++i)
-            result = readPlaylistEntry(&reader, &item);
-        fclose(file);
+            result = readPlaylistEntry(&r.reader, &item);
         EXPECT_EQ(result, k_readOk) << c.body;
-        EXPECT_EQ(reader.lineEnded, c.lineEnded) << c.body;
+        EXPECT_EQ(r.reader.lineEnded, c.lineEnded) << c.body;
     }
-}
-
-// A file that hands out its bytes a few at a time, as a system call may,
-// and then fails to read on where failAt says (npos: never).
-struct TroubledFile {
-    std::string bytes;
-    size_t failAt;
-    size_t at = 0;
-};
-
-size_t readTroubled(void *source, char *to, size_t size)
-{
-    TroubledFile *file = static_cast<TroubledFile *>(source);
-    if (file->at >= file->failAt)
-        return k_readBlockFailed;
-    size_t n = std::min({size, (size_t)7, file->bytes.size() - file->at, file->failAt - file->at});
-    memcpy(to, file->bytes.data() + file->at, n);
-    file->at += n;
-    return n;
 }
 
 TEST(PlaylistRead, AFileThatCannotBeReadIsAFailureNotAnEnd)
@@ -348,26 +397,49 @@ TEST(PlaylistRead, AFileThatCannotBeReadIsAFailureNotAnEnd)
         {"fails after the last byte, before its end is seen", bytes.size(), true, false},
     };
     for (const auto &c : cases) {
-        TroubledFile file = {bytes, c.failAt};
-        static PlaylistReader reader;
-        startReading(&reader, readTroubled, &file);
-        ReadResult result = skipPlaylistHeader(&reader);
+        BytesReader r(bytes);
+        r.source.failAt = c.failAt;
+        r.source.piece = 7;
+        ReadResult result = skipPlaylistHeader(&r.reader);
         EXPECT_EQ(result, c.headerRead ? k_readOk : k_readFailed) << c.name;
         size_t read = 0;
         PlaylistItem item;
-        while (result == k_readOk && read < entries && (result = readPlaylistEntry(&reader, &item)) == k_readOk)
+        while (result == k_readOk && read < entries && (result = readPlaylistEntry(&r.reader, &item)) == k_readOk)
             ++read;
         if (c.allEntriesRead) {
             EXPECT_EQ(read, entries) << c.name;
-            EXPECT_TRUE(onlyEmptyLinesLeft(&reader)) << c.name;
-            EXPECT_FALSE(reader.failed) << c.name;
+            EXPECT_TRUE(onlyEmptyLinesLeft(&r.reader)) << c.name;
+            EXPECT_FALSE(r.reader.failed) << c.name;
         } else {
             // Never taken for the end of the file.
             EXPECT_EQ(result, k_readFailed) << c.name;
             EXPECT_LT(read, entries) << c.name;
-            EXPECT_TRUE(reader.failed) << c.name;
-            EXPECT_TRUE(onlyEmptyLinesLeft(&reader)) << c.name << ": the check for more stops there too";
+            EXPECT_TRUE(r.reader.failed) << c.name;
+            EXPECT_TRUE(onlyEmptyLinesLeft(&r.reader)) << c.name << ": the check for more stops there too";
         }
+    }
+}
+
+TEST(PlaylistRead, TheTextLimitCoversTheLongestEntries)
+{
+    // A header and count entries of the longest lines the player writes,
+    // in the widest characters, fit within the limit and are read whole.
+    for (bool utf8 : {false, true}) {
+        auto longest = [utf8](std::string line) {
+            for (size_t chars = line.size(); chars < 1022; ++chars)
+                line += utf8 ? "\xF0\x9F\x98\x80" : "h";
+            return line + "\r\n";
+        };
+        std::string file = longest("");
+        for (int i = 0; i < 3; ++i)
+            file += longest("#EXTINF:1,") + longest(std::string(1, '\0'));
+        EXPECT_LE(file.size(), playlistTextLimit(3, utf8)) << utf8;
+        BytesReader r(file, utf8, (size_t)playlistTextLimit(3, utf8) + 1);
+        PlaylistItem item;
+        ASSERT_EQ(skipPlaylistHeader(&r.reader), k_readOk);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(readPlaylistEntry(&r.reader, &item), k_readOk) << utf8 << " " << i;
+        EXPECT_TRUE(onlyEmptyLinesLeft(&r.reader));
     }
 }
 

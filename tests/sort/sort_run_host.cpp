@@ -51,6 +51,7 @@ void runSort(SortRunHost *host)
 {
     host->requests.clear();
     host->barMessages.clear();
+    host->cleared = false;
     MessageBoxCatcher catcher;
     sortPlaylistByLength(host->dialog, host->window);
     host->messageBoxes = captionsAndTexts(catcher.boxes);
@@ -58,8 +59,17 @@ void runSort(SortRunHost *host)
 
 std::vector<RequestName> requestsUpToTheFile(const SortRunHost &host)
 {
-    std::vector<RequestName> names = {k_lengthRequest, k_exportRequest, k_playlistFolderRequest};
+    std::vector<RequestName> names = {k_lengthRequest, k_versionRequest, k_exportRequest, k_playlistFolderRequest};
     if (host.playlistFolder.empty())
         names.push_back(k_settingsFolderRequest);
     return names;
+}
+
+std::string enqueuedName(const SortRunHost &host)
+{
+    for (const HostRequest &request : host.requests) {
+        if (RequestName(request.message, request.number) == k_enqueueRequest)
+            return request.data;
+    }
+    return "";
 }

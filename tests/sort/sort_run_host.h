@@ -28,8 +28,12 @@ void closeSortRunHost(SortRunHost *host);
 // every message box it shows.
 void runSort(SortRunHost *host);
 
-// The requests up to where the run knows its file: the count, the export,
-// and the folder questions that this host's player answers.
+// The requests up to where the run knows its file: the count, the version,
+// the export, and the folder questions that this host's player answers.
 std::vector<RequestName> requestsUpToTheFile(const SortRunHost &host);
+
+// The file name the run's enqueue request named, its NUL included; "" when
+// it sent none.
+std::string enqueuedName(const SortRunHost &host);
 
 #endif

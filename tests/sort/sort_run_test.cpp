@@ -21,12 +21,13 @@ void expectFullRun(const SortRunHost &host, const std::string &reloaded)
     std::vector<RequestName> names = requestsUpToTheFile(host);
     names.push_back(k_clearRequest);
     names.push_back(k_enqueueRequest);
+    names.push_back(k_lengthRequest); // the reload is checked
+    size_t enqueue = names.size() - 2;
     if (host.current >= 0 && host.current < host.count)
         names.push_back(k_setPositionRequest);
     ASSERT_EQ(namesOf(host.requests), names);
     // The name with its terminating zero, and nothing after it.
-    EXPECT_EQ(host.requests[names.size() - (names.back() == k_setPositionRequest ? 2 : 1)].data,
-              reloaded + std::string(1, '\0'));
+    EXPECT_EQ(host.requests[enqueue].data, reloaded + std::string(1, '\0'));
 }
 
 void expectFullRun(const SortRunHost &host)
@@ -213,7 +214,7 @@ TEST(SortRunFailure, LeavesThePlaylistAsItWas)
         {"line of 1023 characters", 1, true, header + "#EXTINF:1," + std::string(1013, 't') + "\r\nx\r\n",
          "Playlist entry is too long to sort"},
         {"negative count", -1, true, header + "a\r\n", "Could not allocate memory for items"},
-        {"count too large to hold", 4000000, true, header + "a\r\n", "Could not allocate memory for items"},
+        {"count too large to hold", 100000000, true, header + "a\r\n", "Could not allocate memory for items"},
         {"no file exported", 1, false, "", "Could not open playlist file for reading"},
         // The player ends every line: a last line without its end is an
         // export cut short, whose last location may be cut too.
@@ -233,11 +234,11 @@ TEST(SortRunFailure, LeavesThePlaylistAsItWas)
         runSort(&host);
 
         EXPECT_EQ(host.messageBoxes, std::vector<std::string>{std::string("Error: ") + c.message}) << c.name;
-        // Memory is asked for before the folder.
+        // Memory for the records is asked for before the folder.
         bool allocates = strstr(c.message, "memory") != nullptr;
         std::vector<RequestName> expected = requestsUpToTheFile(host);
         if (allocates)
-            expected.resize(2);
+            expected.resize(3);
         EXPECT_EQ(namesOf(host.requests), expected) << c.name;
         EXPECT_EQ(readFileBytes(host.playlistPath), c.exports ? c.exported : "(missing)") << c.name;
         expectNoNewFile(host);
@@ -353,6 +354,142 @@ TEST(SortRunFailure, WriteThatFailsOnAFullDisk)
     EXPECT_EQ(readFileBytes(host.playlistPath), host.exported);
     expectNoNewFile(host);
     closeSortRunHost(&host);
+}
+
+} // namespace
+
+namespace {
+
+const char k_unsorted[] = "#EXTM3U\r\n#EXTINF:9,B\r\nb\r\n#EXTINF:3,A\r\na\r\n";
+const char k_sorted[] = "#EXTM3U\r\n#EXTINF:3,A\r\na\r\n#EXTINF:9,B\r\nb\r\n";
+
+class Reload : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        openSortRunHost(&host);
+        host.count = 2;
+        host.exported = k_unsorted;
+        copy = host.folder + "\\zemro.m3u";
+    }
+    void TearDown() override
+    {
+        RemoveDirectoryA(copy.c_str());
+        DeleteFileA(copy.c_str());
+        closeSortRunHost(&host);
+    }
+    SortRunHost host;
+    std::string copy;
+};
+
+TEST_F(Reload, APlayerThatLoadsNothingLeavesACopyAndSaysWhere)
+{
+    host.loads = false;
+    runSort(&host);
+
+    EXPECT_EQ(host.messageBoxes,
+              std::vector<std::string>{"Error: The player did not load the sorted playlist. Its entries are kept in " +
+                                       copy});
+    EXPECT_EQ(readFileBytes(copy), k_sorted);
+    EXPECT_EQ(readFileBytes(host.playlistPath), k_sorted);
+    // Cleared and enqueued once, asked once: nothing is tried again, and the
+    // current entry is not moved in a list that does not hold it.
+    std::vector<RequestName> names = requestsUpToTheFile(host);
+    names.insert(names.end(), {k_clearRequest, k_enqueueRequest, k_lengthRequest});
+    EXPECT_EQ(namesOf(host.requests), names);
+}
+
+TEST_F(Reload, WithoutACopyTheMessageNamesThePlayersFile)
+{
+    host.loads = false;
+    CreateDirectoryA(copy.c_str(), nullptr); // in the copy's way
+    runSort(&host);
+    EXPECT_EQ(host.messageBoxes,
+              std::vector<std::string>{"Error: The player did not load the sorted playlist. Copy " + host.playlistPath +
+                                       " to another name before you close the player, which would write over it."});
+}
+
+TEST_F(Reload, AUnicodeRunKeepsItsCopyAsUtf8)
+{
+    host.playlistFolder = host.madeFolder;
+    host.version = 0x5066;
+    host.exportsUtf8 = true;
+    host.exportedUtf8 = "#EXTM3U\r\n#EXTINF:9,\xD0\x91\r\nb\r\n#EXTINF:3,\xD0\x90\r\na\r\n";
+    host.loads = false;
+    runSort(&host);
+    const std::string utf8Copy = host.folder + "\\zemro.m3u8";
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{
+                                     "Error: The player did not load the sorted playlist. Its entries are kept in " +
+                                     utf8Copy});
+    EXPECT_EQ(readFileBytes(utf8Copy), "#EXTM3U\r\n#EXTINF:3,\xD0\x90\r\na\r\n#EXTINF:9,\xD0\x91\r\nb\r\n");
+    DeleteFileA(utf8Copy.c_str());
+    DeleteFileA(host.utf8PlaylistPath.c_str());
+}
+
+// Another program holds a file for a while, as a virus scanner does one
+// just written: sharing reading and writing, not its deletion.
+struct Hold {
+    std::string path;
+    DWORD ms;
+    HANDLE file;
+};
+
+DWORD WINAPI letGoLater(LPVOID parameter)
+{
+    Hold *hold = static_cast<Hold *>(parameter);
+    Sleep(hold->ms);
+    CloseHandle(hold->file);
+    return 0;
+}
+
+Hold g_hold;
+HANDLE g_letGo;
+
+// Once the export is answered, the hold starts.
+void holdAfterExport(RecordingHost *, LPARAM number, bool answered)
+{
+    if (number != IPC_WRITEPLAYLIST || !answered)
+        return;
+    g_hold.file = CreateFileA(g_hold.path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, 0, nullptr);
+    g_letGo = CreateThread(nullptr, 0, letGoLater, &g_hold, 0, nullptr);
+}
+
+TEST_F(Reload, AFileHeldForAMomentIsWaitedFor)
+{
+    const struct {
+        const char *name;
+        const char *file;
+        DWORD ms;
+        bool sorted;
+    } cases[] = {
+        {"the player's file, 300 ms", "winamp.m3u", 300, true},
+        {"the new file's name, 300 ms", "zemro.tmp", 300, true},
+        {"the player's file, 3 s", "winamp.m3u", 3000, false},
+    };
+    for (const auto &c : cases) {
+        g_hold.path = host.folder + "\\" + c.file;
+        g_hold.ms = c.ms;
+        host.onRequest = holdAfterExport;
+        DWORD start = GetTickCount();
+        runSort(&host);
+        DWORD took = GetTickCount() - start;
+        WaitForSingleObject(g_letGo, INFINITE);
+        CloseHandle(g_letGo);
+        if (c.sorted) {
+            EXPECT_TRUE(host.messageBoxes.empty()) << c.name;
+            EXPECT_EQ(readFileBytes(host.playlistPath), k_sorted) << c.name;
+            EXPECT_GE(took, c.ms - 50) << c.name;
+        } else {
+            EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Could not open playlist file for writing"})
+                << c.name;
+            EXPECT_EQ(readFileBytes(host.playlistPath), k_unsorted) << c.name;
+            // About a second, not the whole hold.
+            EXPECT_GE(took, 900u) << c.name;
+            EXPECT_LT(took, 2500u) << c.name;
+        }
+        DeleteFileA((host.folder + "\\zemro.tmp").c_str());
+    }
 }
 
 } // namespace

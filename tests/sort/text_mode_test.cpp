@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bytes_reader.h"
 #include "playlist_file.h"
 #include "test_files.h"
 
@@ -33,14 +34,11 @@ std::vector<std::string> linesInTextMode(const std::string &path)
 std::vector<std::string> linesOfTheReader(const std::string &path)
 {
     std::vector<std::string> lines;
-    FILE *file = fopen(path.c_str(), "rb");
-    static PlaylistReader reader;
-    startReading(&reader, file);
+    BytesReader r(readFileBytes(path));
     PlaylistItem item;
     // The first line, read as an entry too, stands for the header.
-    while (readPlaylistEntry(&reader, &item) == k_readOk)
-        lines.push_back(item.fileName);
-    fclose(file);
+    while (readPlaylistEntry(&r.reader, &item) == k_readOk)
+        lines.push_back(r.fileNameOf(item));
     return lines;
 }
 

@@ -8,6 +8,7 @@
 #include "test_files.h"
 
 const RequestName k_lengthRequest(WM_WA_IPC, IPC_GETLISTLENGTH);
+const RequestName k_versionRequest(WM_WA_IPC, IPC_GETVERSION);
 const RequestName k_exportRequest(WM_WA_IPC, IPC_WRITEPLAYLIST);
 const RequestName k_clearRequest(WM_WA_IPC, IPC_DELETE);
 const RequestName k_enqueueRequest(WM_COPYDATA, IPC_PLAYFILE);
@@ -95,13 +96,16 @@ static LRESULT answer(UINT message, LPARAM number, const COPYDATASTRUCT *data)
         if (number == IPC_PLAYFILE && data->lpData) {
             char path[MAX_PATH + 1] = "";
             memcpy(path, data->lpData, data->cbData < MAX_PATH ? data->cbData : MAX_PATH);
-            host->reloadedEntries = countEntries(path);
+            host->reloadedEntries = host->loads ? countEntries(path) : 0;
+            host->listLength += host->reloadedEntries;
         }
         return TRUE;
     }
     switch (number) {
+    case IPC_GETVERSION:
+        return host->version;
     case IPC_GETLISTLENGTH:
-        return host->count;
+        return host->cleared ? (LRESULT)host->listLength : host->count;
     case IPC_WRITEPLAYLIST:
         setPlaylistPaths(host);
         if (host->exports)
@@ -114,6 +118,9 @@ static LRESULT answer(UINT message, LPARAM number, const COPYDATASTRUCT *data)
     case IPC_GETINIDIRECTORY:
         return folderAnswer(host->settingsFolder);
     case IPC_DELETE:
+        host->cleared = true;
+        host->listLength = 0;
+        return 0;
     case IPC_SETPLAYLISTPOS:
         return 0;
     }

@@ -1,6 +1,6 @@
-// A window that answers the plug-in's four requests the way the player does
-// and records them, and a recorder of the messages a progress bar is sent.
-// One host is open at a time.
+// A window that answers the plug-in's requests the way the player does and
+// records them, and a recorder of the messages a progress bar is sent. One
+// host is open at a time.
 #ifndef RECORDING_HOST_H
 #define RECORDING_HOST_H
 
@@ -23,6 +23,7 @@ struct HostRequest {
 // is expected to make.
 typedef std::pair<UINT, LPARAM> RequestName;
 extern const RequestName k_lengthRequest;
+extern const RequestName k_versionRequest;
 extern const RequestName k_exportRequest;
 extern const RequestName k_clearRequest;
 extern const RequestName k_enqueueRequest;
@@ -43,7 +44,9 @@ struct BarMessage {
 
 struct RecordingHost {
     // Set before a run.
-    LRESULT count = 0;    // the answer to the list length request
+    LRESULT count = 0;    // the answer to the list length request, until a clear
+    LRESULT version = 1;  // the answer to the version request: 1, a host that does not say
+    bool loads = true;    // whether the enqueue loads the file
     LRESULT current = 0;  // the export's answer: the current entry's index
     bool exports = true;  // whether the export writes the file
     std::string exported; // the bytes the export writes
@@ -76,6 +79,9 @@ struct RecordingHost {
     std::vector<HostRequest> requests;
     std::vector<BarMessage> barMessages;
     unsigned long reloadedEntries = 0; // in the file the last enqueue named
+    // The list's length once it was cleared: what the enqueue loaded.
+    bool cleared = false;
+    unsigned long listLength = 0;
 };
 
 // Creates the host's window as belonging to module: the player exports

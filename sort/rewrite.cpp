@@ -1,0 +1,138 @@
+#include "rewrite.h"
+
+#include <string.h>
+
+#include "length_sort.h"
+#include "playlist_file.h"
+#include "progress.h"
+#include "run_state.h"
+
+// The sorted entries go here first, so that the player's file is replaced
+// whole or not at all; no longer than the longest name the folder must
+// leave room for.
+static const char k_newName[] = "zemro.tmp";
+
+// Another program (a virus scanner, an indexer, a sync client) often holds
+// a file just written for a moment without sharing its deletion, and a
+// rename over it is then refused as access denied: a step that such a hold
+// blocks is tried again for about a second.
+static const DWORD k_holdPatienceMs = 1000;
+static const DWORD k_retryMs = 25;
+
+// After a failed step: true once the step may be tried again.
+static bool waitedForHolder(DWORD startMs)
+{
+    DWORD error = GetLastError();
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION && error != ERROR_ACCESS_DENIED)
+        return false;
+    if (GetTickCount() - startMs >= k_holdPatienceMs)
+        return false;
+    Sleep(k_retryMs);
+    return true;
+}
+
+static HANDLE createNewFile(const char *path)
+{
+    DWORD start = GetTickCount();
+    HANDLE file;
+    do {
+        file = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    } while (file == INVALID_HANDLE_VALUE && waitedForHolder(start));
+    return file;
+}
+
+static bool replaceFile(const char *newPath, const char *path)
+{
+    DWORD start = GetTickCount();
+    BOOL moved;
+    do {
+        moved = MoveFileExA(newPath, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    } while (!moved && waitedForHolder(start));
+    return moved != FALSE;
+}
+
+// The instruction is SSE's, which the caller makes sure of; the compiler
+// would drop its builtin for a target without SSE.
+static void prefetch(const void *at)
+{
+    __asm__("prefetcht0 %0" : : "m"(*(const char *)at));
+}
+
+// Text goes out in whole blocks of this size.
+static const size_t k_writeBlockChars = 65536;
+
+static bool writeAll(HANDLE file, const char *text, size_t size)
+{
+    DWORD written;
+    return WriteFile(file, text, (DWORD)size, &written, NULL) && written == size;
+}
+
+// The file is flushed to the disk before it replaces the player's, so that
+// a crash or a power cut leaves either the old file or the whole new one.
+static const char *writeNewFile(const char *path, const PlaylistItem *items, const char *text, const uint64_t *order)
+{
+    HANDLE file = createNewFile(path);
+    if (file == INVALID_HANDLE_VALUE)
+        return "Could not open playlist file for writing";
+    PhaseProgress phase;
+    startPhase(&phase, 2 * itemCount);
+    char block[k_writeBlockChars + k_itemTextChars];
+    memcpy(block, k_playlistHeader, k_playlistHeaderChars);
+    char *end = block + k_playlistHeaderChars;
+    bool written = true;
+    // The records and their text are visited out of memory order: ask for
+    // those a few places ahead early, so that their cache misses overlap.
+    static const uint32_t k_lookAhead = 8;
+    bool prefetching = IsProcessorFeaturePresent(PF_XMMI_INSTRUCTIONS_AVAILABLE);
+    for (uint32_t i = 0; i < itemCount && written; ++i) {
+        if (prefetching && i + 2 * k_lookAhead < itemCount)
+            prefetch(&items[orderedIndex(order[i + 2 * k_lookAhead])]);
+        if (prefetching && i + k_lookAhead < itemCount) {
+            const PlaylistItem *ahead = &items[orderedIndex(order[i + k_lookAhead])];
+            prefetch(text + ahead->fileName);
+            prefetch(text + ahead->title);
+        }
+        end = formatPlaylistItem(end, &items[orderedIndex(order[i])], text);
+        if (end - block >= (ptrdiff_t)k_writeBlockChars) {
+            written = writeAll(file, block, k_writeBlockChars);
+            size_t over = (size_t)(end - block) - k_writeBlockChars;
+            memcpy(block, block + k_writeBlockChars, over);
+            end = block + over;
+        }
+        itemDone(&phase, i + 1);
+    }
+    written = written && writeAll(file, block, (size_t)(end - block));
+    written = written && FlushFileBuffers(file);
+    written = CloseHandle(file) && written;
+    return written ? NULL : "Could not write playlist file";
+}
+
+const char *rewritePlaylist(const PlaylistFiles *files, const PlaylistItem *items, const char *text,
+                            const uint64_t *order)
+{
+    char newPath[k_pathChars];
+    pathInFolder(files, k_newName, newPath);
+    const char *failure = writeNewFile(newPath, items, text, order);
+    if (!failure && !replaceFile(newPath, files->path))
+        failure = "Could not open playlist file for writing";
+    if (failure)
+        DeleteFileA(newPath); /* result not used: it may never have been made */
+    return failure;
+}
+
+bool opensForReading(const char *path)
+{
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+bool keepSortedCopy(const PlaylistFiles *files, char copy[k_pathChars])
+{
+    pathInFolder(files, files->utf8 ? "zemro.m3u8" : "zemro.m3u", copy);
+    return CopyFileA(files->path, copy, FALSE) != FALSE;
+}

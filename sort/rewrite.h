@@ -1,0 +1,26 @@
+// Putting the sorted entries in the place of the player's file: whole or
+// not at all, and a copy of them kept when the player does not take them.
+#ifndef REWRITE_H
+#define REWRITE_H
+
+#include <stdint.h>
+
+#include "export_file.h"
+#include "playlist_item.h"
+
+// Writes the items, their text in text, in the order of the sort's keys to
+// a new file beside the player's, flushes it and puts it in the place of
+// the player's file. Returns the failure's message, or NULL; after a
+// failure the player's file is as it was and the new file is gone.
+const char *rewritePlaylist(const PlaylistFiles *files, const PlaylistItem *items, const char *text,
+                            const uint64_t *order);
+
+// Whether the file at path opens for reading, as the player's load must
+// open it.
+bool opensForReading(const char *path);
+
+// Copies the run's file to a name in its folder that the player's own saves
+// never touch; false when that fails. copy receives the copy's full name.
+bool keepSortedCopy(const PlaylistFiles *files, char copy[k_pathChars]);
+
+#endif

@@ -1,0 +1,5 @@
+#include "run_state.h"
+
+uint32_t itemCount;
+uint32_t compareCount;
+HWND__ *progressBar;

@@ -1,0 +1,17 @@
+// The state the run's units share: set by the run and the dialog, read by
+// the sort and the bar's pacing. It is module state, not arguments, because
+// the sort calls its comparison with the two records alone.
+#ifndef RUN_STATE_H
+#define RUN_STATE_H
+
+#include <stdint.h>
+
+// The system's window handle type, named without the system's headers so
+// that the portable units can share this header.
+struct HWND__;
+
+extern uint32_t itemCount;    // items in the current run
+extern uint32_t compareCount; // comparisons since the last progress tick
+extern HWND__ *progressBar;   // the dialog's bar; set when the dialog opens
+
+#endif
