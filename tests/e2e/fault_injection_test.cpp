@@ -42,12 +42,15 @@ TEST_F(FaultInjection, ExportThatLeavesNoReadableOrWritableFile)
         const char *name;
         const char *fault;
         const char *message;
-        const char *left; // the host's own export, untouched, when null
+        const char *unicodeMessage; // the Unicode player's, when another
+        const char *left;           // the host's own export, untouched, when null
     } cases[] = {
-        {"no file", "no-file", "Could not open playlist file for reading", "nothing"},
-        {"a folder instead of the file", "folder", "Could not open playlist file for reading", "a folder"},
-        {"held open sharing nothing", "locked", "Could not open playlist file for reading", nullptr},
-        {"held open sharing reading only", "no-write-sharing", "Could not open playlist file for writing", nullptr},
+        {"no file", "no-file", "Could not open playlist file for reading",
+         "The player did not write its playlist file", "nothing"},
+        {"a folder instead of the file", "folder", "Could not open playlist file for reading", nullptr, "a folder"},
+        {"held open sharing nothing", "locked", "Could not open playlist file for reading", nullptr, nullptr},
+        {"held open sharing reading only", "no-write-sharing", "Could not open playlist file for writing", nullptr,
+         nullptr},
     };
     // Beside the executable, and both files of the Unicode player: one of
     // them in the way is the run's failure, never a reason to take the other.
@@ -55,7 +58,7 @@ TEST_F(FaultInjection, ExportThatLeavesNoReadableOrWritableFile)
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(playerOption(player)) + ": " + c.name);
             HostRun run = sort(crlf(k_playlist), std::string("--export-fault ") + c.fault, player);
-            expectKept(run, c.message);
+            expectKept(run, player == k_unicode && c.unicodeMessage ? c.unicodeMessage : c.message);
             // The host exports in the form of its dumps, so each file must
             // still be the one it wrote.
             std::vector<std::string> names = {"\\winamp.m3u"};
@@ -322,7 +325,8 @@ TEST_F(FaultInjection, CountsThatDisagreeWithTheFile)
         {"just one", "1", "Playlist file holds more items than expected"},
         {"negative", "-1", "Could not allocate memory for items"},
         {"the lowest negative", "-2147483648", "Could not allocate memory for items"},
-        {"too large to allocate", "5000000", "Could not allocate memory for items"},
+        // 32 bytes an entry: 3.2 GB, more than a 32-bit process holds.
+        {"too large to allocate", "100000000", "Could not allocate memory for items"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
