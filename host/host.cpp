@@ -173,7 +173,7 @@ enum OptionKind {
     k_generation, // a player generation's name
     k_fault,      // an export fault's name
     k_hold,       // a count or "forever", into an int
-    k_plugin,     // one more plug-in to load
+    k_plugin,     // one more plug-in to load; no field
 };
 
 struct OptionSpec {
@@ -185,7 +185,7 @@ struct OptionSpec {
 static const OptionSpec k_options[] = {
     {"--player", k_generation, offsetof(Options, player.generation)},
     {"--data-folder", k_text, offsetof(Options, player.dataFolder)},
-    {"--plugin", k_plugin, 0},
+    {"--plugin", k_plugin, 0 /* none */},
     {"--current", k_positive, offsetof(Options, current)},
     {"--print-before", k_flag, offsetof(Options, printBefore)},
     {"--print-only", k_flag, offsetof(Options, printOnly)},
