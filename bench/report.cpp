@@ -110,7 +110,7 @@ void printTargets(const std::vector<SizeFigures> &all, const std::string &dllPat
         {"run at 100,000 <= 12 x run at 10,000:              ", growth, 12, formatted("%.1f x    ", growth), true, ""},
         {"run at 500,000 <= 5.5 x run at 100,000:            ", largestGrowth, 5.5,
          formatted("%.1f x    ", largestGrowth), true, ""},
-        {"gen_zemro.dll <= 48 KB:                            ", (double)dll, 48 * 1024,
+        {"gen_zemro.dll <= " ZEMRO_DLL_LIMIT_KB_TEXT " KB:                            ", (double)dll, ZEMRO_DLL_LIMIT_KB * 1024,
          dll < 0 ? "not built (" + dllPath + ")" : formatted("%.0f bytes  ", dll), dll >= 0, ""},
         {"every run left the expected bytes:                 ", correct ? 0.0 : 1.0, 0, correct ? "yes" : "NO", false,
          ""},
