@@ -49,5 +49,6 @@ dllSize=$(wc -c <"$BUILD/release/stage/gen_zemro.dll") || exit 1
 page="gen_zemro $version, space required $(((dllSize + 1023) / 1024)).0 KB"
 run_in_wine bash "$0" --inside-display "$setup" "$BUILD/installer-screen.png" || exit 1
 # The empty desktop around the window goes.
-convert "$BUILD/installer-screen.png" -trim +repage -set comment "$page" -define png:exclude-chunk=date,time "$out" || exit 1
+convert "$BUILD/installer-screen.png" -trim +repage -set comment "$page" -define png:exclude-chunk=date,time \
+    "$out" || exit 1
 echo "screenshot: $out ($page)"
