@@ -350,7 +350,7 @@ TEST_F(InstallerTest, UninstallsOnlyFromTheFolderThatHoldsItsFiles)
 {
     makePlayer();
     ASSERT_EQ(install(player), 0u);
-    const std::string inPlace = "\"" + plugins + "\\gen_zemro-uninstall.exe\" /S _?=";
+    const std::string inPlace = "\"" + plugins + "\\gen_zemro-uninstall.exe\" /S ";
     const std::string handCopy = work + "\\By Hand", uninstallerCopy = work + "\\Uninstaller Copy";
     CreateDirectoryA(handCopy.c_str(), NULL);
     ASSERT_TRUE(writeFileBytes(handCopy + "\\gen_zemro.dll", builtDll()));
@@ -362,18 +362,18 @@ TEST_F(InstallerTest, UninstallsOnlyFromTheFolderThatHoldsItsFiles)
 
     const struct {
         const char *what;
-        std::string folder;
+        std::string argument;
     } wrong[] = {
-        // A quoted path names no folder: the quotes stay part of it.
-        {"its own folder, quoted", "\"" + plugins + "\""},
-        {"the player's folder", player},
-        {"a folder with a gen_zemro.dll only", handCopy},
-        {"a folder with a copy of the uninstaller only", uninstallerCopy},
-        {"no such folder", work + "\\Missing"},
+        // Quotes name no folder: they stay part of the name.
+        {"its own folder, quoted", "_?=\"" + plugins + "\""},
+        {"the player's folder", "_?=" + player},
+        {"a folder with a gen_zemro.dll only", "_?=" + handCopy},
+        {"a folder with a copy of the uninstaller only", "_?=" + uninstallerCopy},
+        {"no such folder", "_?=" + work + "\\Missing"},
     };
     for (const auto &c : wrong) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(run(inPlace + c.folder), k_refused);
+        EXPECT_EQ(run(inPlace + c.argument), k_refused);
         EXPECT_EQ(snapshotOf(work), before) << namesOf(snapshotOf(work));
         EXPECT_EQ(registryValues(k_ownKey), entry);
     }
@@ -382,7 +382,7 @@ TEST_F(InstallerTest, UninstallsOnlyFromTheFolderThatHoldsItsFiles)
     // running from there and so stays; started from the entry it goes on
     // from a copy and removes itself too
     // (ReplacesAnOlderVersionAndUninstallsOnlyWhatItWrote).
-    EXPECT_EQ(run(inPlace + plugins), 0u);
+    EXPECT_EQ(run(inPlace + "_?=" + plugins), 0u);
     EXPECT_EQ(namesOf(snapshotOf(player)), "Plugins\\ Plugins\\gen_zemro-uninstall.exe winamp.exe ");
     EXPECT_EQ(registryValues(k_ownKey).count("(none)"), 1u);
     EXPECT_EQ(readFileBytes(handCopy + "\\gen_zemro.dll"), builtDll());
