@@ -115,7 +115,7 @@ void printTargets(const std::vector<SizeFigures> &all, const std::string &dllPat
          formatted("%.1f x    ", largerGrowth), true, ""},
         {"run at 1,000,000 <= 11 x run at 100,000:           ", largestGrowth, 11,
          formatted("%.1f x    ", largestGrowth), true, ""},
-        {"gen_zemro.dll <= 48 KB:                            ", (double)dll, 48 * 1024,
+        {"gen_zemro.dll <= " ZEMRO_DLL_LIMIT_KB_TEXT " KB:                            ", (double)dll, ZEMRO_DLL_LIMIT_KB * 1024,
          dll < 0 ? "not built (" + dllPath + ")" : formatted("%.0f bytes  ", dll), dll >= 0, ""},
         {"every run left the expected bytes:                 ", correct ? 0.0 : 1.0, 0, correct ? "yes" : "NO", false,
          ""},

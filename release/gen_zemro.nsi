@@ -120,6 +120,21 @@ Section
     WriteRegDWORD HKLM "${k_ownKey}" "NoRepair" 1
 SectionEnd
 
+; $INSTDIR is the uninstaller's own folder, or whatever _?= named. A wrong
+; one (another folder, or a quoted path, which names no folder at all) must
+; cost the user nothing: not the files, and not the entry either, which is
+; the way back to them. Only the folder that holds both of its files is its
+; own.
+Function un.onInit
+    ${IfNot} ${FileExists} "$INSTDIR\gen_zemro.dll"
+    ${OrIfNot} ${FileExists} "$INSTDIR\${k_uninstaller}"
+        MessageBox MB_OK|MB_ICONSTOP "$INSTDIR does not hold gen_zemro.dll and ${k_uninstaller}: \
+nothing was removed." /SD IDOK
+        SetErrorLevel 2
+        Quit
+    ${EndIf}
+FunctionEnd
+
 ; The uninstaller lives in the Plugins folder, which is its $INSTDIR. It
 ; removes the two files the installer wrote and the entry, nothing else: the
 ; folder is the player's.

@@ -15,34 +15,72 @@ install_missing() {
         dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    echo "installing: ${missing[*]}"
+    step "install ${missing[*]}" "$BUILD/apt.log" install_packages "${missing[@]}"
+}
+
+install_packages() {
     dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-    apt-get update -qq || return 1
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >"$BUILD/apt.log" 2>&1 || { tail -20 "$BUILD/apt.log"; return 1; }
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"
+}
+
+# The one configuration of the DLL that ships. The Windows build that every
+# suite, the benchmark and the demo sort through is this one, and so is the
+# release: the smallest DLL, and the test of the release checks that its
+# gen_zemro.dll is byte for byte the one the suites tested.
+SHIPPED_BUILD_TYPE=MinSizeRel
+
+# The version as plugin/version.h keeps it, "0.2", of this tree or of the
+# one named; the scripts read it nowhere else.
+zemro_version() {
+    local header=${1:-$ROOT}/plugin/version.h major minor
+    major=$(sed -n 's/^#define ZEMRO_VERSION_MAJOR \([0-9][0-9]*\)$/\1/p' "$header")
+    minor=$(sed -n 's/^#define ZEMRO_VERSION_MINOR \([0-9][0-9]*\)$/\1/p' "$header")
+    [ -n "$major" ] && [ -n "$minor" ] || { echo "no version in $header" >&2; return 1; }
+    echo "$major.$minor"
+}
+
+# One line for a step: what it is, then how long it took or, when it fails,
+# the end of its log. What the step prints goes to the log.
+step() {
+    local what=$1 log=$2 started=$SECONDS
+    shift 2
+    printf '%s ... ' "$what"
+    if "$@" >"$log" 2>&1; then
+        echo "$((SECONDS - started)) s"
+    else
+        echo "failed; the end of $log:"
+        tail -60 "$log"
+        return 1
+    fi
+}
+
+# The one way the commands configure and build: SOURCE into BINARY, with
+# the logs beside BINARY. TARGET "" builds everything; the rest goes to
+# CMake's configure.
+configure_and_build() { # NAME SOURCE BINARY TARGET [CMAKE OPTIONS]
+    local name=$1 source=$2 binary=$3 target=$4
+    shift 4
+    step "configure $name" "$binary-configure.log" cmake -S "$source" -B "$binary" "$@" || return 1
+    step "build $name" "$binary-build.log" cmake --build "$binary" -j "$JOBS" ${target:+--target "$target"}
+}
+
+# The 32-bit Windows build of a tree as it ships.
+build_shipped() { # NAME SOURCE BINARY [TARGET]
+    configure_and_build "$1 ($SHIPPED_BUILD_TYPE)" "$2" "$3" "${4:-}" -DCMAKE_BUILD_TYPE="$SHIPPED_BUILD_TYPE" \
+        -DCMAKE_TOOLCHAIN_FILE="$2/cmake/toolchain-mingw-i686.cmake"
 }
 
 build_native() {
-    cmake -S "$ROOT" -B "$BUILD/native" -DCMAKE_BUILD_TYPE=Debug >"$BUILD/native-configure.log" \
-        || { cat "$BUILD/native-configure.log"; return 1; }
-    cmake --build "$BUILD/native" -j "$JOBS" >"$BUILD/native-build.log" 2>&1 \
-        || { tail -60 "$BUILD/native-build.log"; return 1; }
+    configure_and_build "native (Debug, sanitizers)" "$ROOT" "$BUILD/native" "" -DCMAKE_BUILD_TYPE=Debug
 }
 
 build_win32() {
-    cmake -S "$ROOT" -B "$BUILD/win32" -DCMAKE_BUILD_TYPE=MinSizeRel \
-        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw-i686.cmake" >"$BUILD/win32-configure.log" \
-        || { cat "$BUILD/win32-configure.log"; return 1; }
-    cmake --build "$BUILD/win32" -j "$JOBS" >"$BUILD/win32-build.log" 2>&1 \
-        || { tail -60 "$BUILD/win32-build.log"; return 1; }
+    build_shipped win32 "$ROOT" "$BUILD/win32"
 }
 
 build_fuzz() {
-    CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD/fuzz" -DZEMRO_FUZZ=ON \
-        ${ZEMRO_FUZZ_SECONDS:+-DZEMRO_FUZZ_SECONDS=$ZEMRO_FUZZ_SECONDS} >"$BUILD/fuzz-configure.log" \
-        || { cat "$BUILD/fuzz-configure.log"; return 1; }
-    cmake --build "$BUILD/fuzz" -j "$JOBS" >"$BUILD/fuzz-build.log" 2>&1 \
-        || { tail -60 "$BUILD/fuzz-build.log"; return 1; }
+    CC=clang CXX=clang++ configure_and_build "fuzzer (clang)" "$ROOT" "$BUILD/fuzz" "" -DZEMRO_FUZZ=ON \
+        ${ZEMRO_FUZZ_SECONDS:+-DZEMRO_FUZZ_SECONDS=$ZEMRO_FUZZ_SECONDS}
 }
 
 # Must run with DISPLAY set (inside xvfb-run). Starts one persistent

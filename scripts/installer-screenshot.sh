@@ -2,7 +2,9 @@
 # Takes the README's picture of the installer's directory page: builds the
 # release, registers a player in C:\Program Files\Winamp of the build's Wine
 # prefix, starts the installer on a virtual display, captures the screen once
-# the page is drawn, and removes the player again.
+# the page is drawn, and removes the player again. The picture notes what it
+# shows that follows the build, the version and the space the DLL needs, and
+# the test command compares those with its own build.
 # usage: installer-screenshot.sh [OUTPUT.png]   (default docs/installer.png)
 set -u
 source "$(dirname "$0")/common.sh"
@@ -40,8 +42,13 @@ if [ "${1:-}" = --inside-display ]; then
 fi
 
 bash "$ROOT/scripts/release.sh" --worktree --out "$BUILD/screenshot-dist" || exit 1
-setup=$(ls "$BUILD"/screenshot-dist/gen_zemro-*-setup.exe)
+version=$(zemro_version) || exit 1
+setup=$BUILD/screenshot-dist/gen_zemro-$version-setup.exe
+# The page shows the DLL's size rounded up to KB, with one decimal.
+dllSize=$(wc -c <"$BUILD/release/stage/gen_zemro.dll") || exit 1
+page="gen_zemro $version, space required $(((dllSize + 1023) / 1024)).0 KB"
 run_in_wine bash "$0" --inside-display "$setup" "$BUILD/installer-screen.png" || exit 1
 # The empty desktop around the window goes.
-convert "$BUILD/installer-screen.png" -trim +repage "$out" || exit 1
-echo "screenshot: $out"
+convert "$BUILD/installer-screen.png" -trim +repage -set comment "$page" -define png:exclude-chunk=date,time \
+    "$out" || exit 1
+echo "screenshot: $out ($page)"

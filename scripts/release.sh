@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds the release: gen_zemro.dll from a clean tree (the committed one,
-# exported afresh), Release and stripped, then in dist/
+# exported afresh), as the tests build it (common.sh's SHIPPED_BUILD_TYPE)
+# and stripped, then in dist/
 #   gen_zemro-<version>.zip        gen_zemro.dll, README.txt, LICENSE.txt
 #   gen_zemro-<version>-setup.exe  the installer
 #   SHA256SUMS                     of both
@@ -53,16 +54,9 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
 fi
 [ "$SOURCE_DATE_EPOCH" -ge 315532800 ] || SOURCE_DATE_EPOCH=315532800 # a zip holds no time before 1980
 
-major=$(sed -n 's/^#define ZEMRO_VERSION_MAJOR \([0-9][0-9]*\)$/\1/p' "$src/plugin/version.h")
-minor=$(sed -n 's/^#define ZEMRO_VERSION_MINOR \([0-9][0-9]*\)$/\1/p' "$src/plugin/version.h")
-[ -n "$major" ] && [ -n "$minor" ] || fail "no version in $src/plugin/version.h"
-version=$major.$minor
+version=$(zemro_version "$src") || fail "no version"
 
-cmake -S "$src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchain-mingw-i686.cmake" >"$work/configure.log" 2>&1 \
-    || { cat "$work/configure.log"; fail "configure failed"; }
-cmake --build "$work/build" -j "$JOBS" --target gen_zemro >"$work/build.log" 2>&1 \
-    || { tail -60 "$work/build.log"; fail "build failed"; }
+build_shipped release "$src" "$work/build" gen_zemro || fail "build failed"
 
 stage=$work/stage
 cp "$work/build/plugin/gen_zemro.dll" "$stage/" || fail "no gen_zemro.dll"
@@ -83,9 +77,9 @@ setupName=gen_zemro-$version-setup.exe
 # members in this order; their times in UTC, as a zip holds local times.
 (cd "$stage" && TZ=UTC zip -X -D -q -9 "$dist/$zipName" gen_zemro.dll README.txt LICENSE.txt) \
     || fail "zip failed"
-makensis -V2 -NOCD "-DZEMRO_VERSION=$version" "-DZEMRO_DLL=$stage/gen_zemro.dll" \
-    "-DZEMRO_OUT=$dist/$setupName" "$src/release/gen_zemro.nsi" >"$work/makensis.log" 2>&1 \
-    || { cat "$work/makensis.log"; fail "makensis failed"; }
+step "installer (makensis)" "$work/makensis.log" makensis -V2 -NOCD "-DZEMRO_VERSION=$version" \
+    "-DZEMRO_DLL=$stage/gen_zemro.dll" "-DZEMRO_OUT=$dist/$setupName" "$src/release/gen_zemro.nsi" \
+    || fail "makensis failed"
 (cd "$dist" && sha256sum "$zipName" "$setupName" >SHA256SUMS) || fail "sha256sum failed"
 
 if [ $from = commit ]; then

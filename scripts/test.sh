@@ -1,19 +1,22 @@
 #!/bin/bash
-# Runs every test: installs what is missing, builds the native and the
-# 32-bit Windows builds, runs both suites and ends with one summary line.
+# Runs every test: installs what is missing, builds the native, the 32-bit
+# Windows and the fuzzer's builds, runs their suites and ends with one
+# summary line. Each step prints one line as it starts.
 set -u
 source "$(dirname "$0")/common.sh"
 mkdir -p "$BUILD"
 
 install_missing || { echo "0 passed, 1 failed"; exit 1; }
-build_native || { echo "native build failed"; echo "0 passed, 1 failed"; exit 1; }
-build_win32 || { echo "win32 build failed"; echo "0 passed, 1 failed"; exit 1; }
-build_fuzz || { echo "fuzzer build failed"; echo "0 passed, 1 failed"; exit 1; }
+build_native || { echo "0 passed, 1 failed"; exit 1; }
+build_win32 || { echo "0 passed, 1 failed"; exit 1; }
+build_fuzz || { echo "0 passed, 1 failed"; exit 1; }
 
+echo "suite native: the portable parts with AddressSanitizer and UBSan"
 ctest --test-dir "$BUILD/native" -j "$JOBS" --output-on-failure 2>&1 | tee "$BUILD/native-tests.log"
-# The fuzzer runs for a bounded time beside the Wine suite.
+echo "suite fuzzer: the reader, for a bounded time beside the next suite; its end below"
 ctest --test-dir "$BUILD/fuzz" --output-on-failure -V >"$BUILD/fuzz-tests.log" 2>&1 &
 fuzzing=$!
+echo "suite win32: the $SHIPPED_BUILD_TYPE build under Wine, the release and its installer too"
 run_in_wine ctest --test-dir "$BUILD/win32" -j 4 --output-on-failure --timeout 600 2>&1 \
     | tee "$BUILD/win32-tests.log"
 

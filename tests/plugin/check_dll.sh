@@ -3,9 +3,9 @@
 # and that it is stripped and small. The host looks the export up by its
 # plain name, and a DLL that needs a MinGW runtime DLL would not load in the
 # host's folder.
-# usage: check_dll.sh OBJDUMP DLL exports|imports|size
+# usage: check_dll.sh OBJDUMP DLL exports|imports|size LIMIT_KB
 set -u
-objdump=$1 dll=$2 check=$3
+objdump=$1 dll=$2 check=$3 limitKb=$4
 headers=$("$objdump" -p "$dll") || { echo "objdump failed on $dll"; exit 1; }
 fail=0
 
@@ -41,8 +41,8 @@ imports)
 size)
     size=$(wc -c <"$dll")
     echo "size: $size bytes"
-    if [ "$size" -gt 49152 ]; then
-        echo "larger than 48 KB"
+    if [ "$size" -gt $((limitKb * 1024)) ]; then
+        echo "larger than $limitKb KB"
         fail=1
     fi
     printf '%s\n' "$headers" | grep -q 'symbols stripped' || { echo "symbol table not stripped"; fail=1; }

@@ -1,14 +1,21 @@
 #!/bin/bash
 # Checks of the release as scripts/release.sh makes it, built from the
 # working tree into folders of the test's own.
-# usage: check_release.sh ROOT WORK build|reproducible|files
+# usage: check_release.sh ROOT WORK TESTED_DLL LIMIT_KB build|reproducible|files|tested|figures
 #   build         release into WORK/a (the installer tests use WORK/a/dist)
 #   reproducible  release again into WORK/b, elsewhere, and compare bytes
 #   files         what WORK/a/dist holds
+#   tested        the release's DLL is TESTED_DLL, the one the suites sort through
+#   figures       what README.md and docs/installer.png say of the release
 set -u
-root=$1 work=$2 check=$3
+root=$1 work=$2 testedDll=$3 limitKb=$4 check=$5
 fail=0
 problem() { echo "$*"; fail=1; }
+source "$root/scripts/common.sh"
+version=$(zemro_version "$root") || exit 1
+dist=$work/a/dist
+dll=$work/a/release/build/plugin/gen_zemro.dll
+setup=gen_zemro-$version-setup.exe
 
 release() {
     rm -rf "$work/$1"
@@ -29,23 +36,14 @@ reproducible)
     done
     ;;
 files)
-    dist=$work/a/dist
-    version=$(sed -n 's/^#define ZEMRO_VERSION_MAJOR \([0-9]*\)$/\1/p' "$root/plugin/version.h").$(
-        sed -n 's/^#define ZEMRO_VERSION_MINOR \([0-9]*\)$/\1/p' "$root/plugin/version.h")
-    zip=gen_zemro-$version.zip setup=gen_zemro-$version-setup.exe
+    zip=gen_zemro-$version.zip
     listing=$(cd "$dist" && ls | tr '\n' ' ')
     [ "$listing" = "SHA256SUMS $setup $zip " ] || problem "dist holds [$listing], want SHA256SUMS, $setup, $zip"
 
     members=$(unzip -Z1 "$dist/$zip" | tr '\n' ' ')
     [ "$members" = "gen_zemro.dll README.txt LICENSE.txt " ] \
         || problem "the zip holds [$members], want gen_zemro.dll README.txt LICENSE.txt"
-    unzip -p "$dist/$zip" gen_zemro.dll | cmp - "$work/a/release/build/plugin/gen_zemro.dll" \
-        || problem "the zip's gen_zemro.dll is not the one built"
-    # The shipped DLL is the Release build: the same checks as the test build's.
-    for dllCheck in exports imports size; do
-        sh "$root/tests/plugin/check_dll.sh" i686-w64-mingw32-objdump "$work/a/release/build/plugin/gen_zemro.dll" \
-            $dllCheck >/dev/null || problem "the release's gen_zemro.dll fails the $dllCheck check"
-    done
+    unzip -p "$dist/$zip" gen_zemro.dll | cmp - "$dll" || problem "the zip's gen_zemro.dll is not the one built"
     # Nothing that would differ between two machines: no extra fields.
     extras=$(zipinfo -v "$dist/$zip" | grep -c 'length of extra field: *[1-9]')
     [ "$extras" = 0 ] || problem "$extras members have extra fields"
@@ -71,6 +69,41 @@ files)
     size=$(wc -c <"$dist/$setup")
     echo "installer: $size bytes"
     [ "$size" -le 153600 ] || problem "the installer is larger than 150 KB"
+    ;;
+tested)
+    # Every suite's checks of the DLL hold for the one that ships only when
+    # it is the same file: same tree, same configuration.
+    cmp "$dll" "$testedDll" || problem "the release's gen_zemro.dll ($(wc -c <"$dll") bytes) is not $testedDll \
+($(wc -c <"$testedDll") bytes), which the suites test: both must be common.sh's SHIPPED_BUILD_TYPE build of one tree"
+    ;;
+figures)
+    # Each figure is found by the words around it; a figure that is gone
+    # from there fails too, so that this check is moved along with it.
+    readme=$root/README.md
+    dllSize=$(wc -c <"$dll")
+    setupSize=$(wc -c <"$dist/$setup")
+    quoted() { sed -nE "s/.*$1.*/\1/p" "$readme" | head -1; }
+    expect() { # WHAT QUOTED BUILT [HOW TO UPDATE]
+        if [ -z "$2" ]; then
+            problem "README.md no longer quotes $1 where tests/release/check_release.sh looks for it"
+        elif [ "$2" != "$3" ]; then
+            problem "README.md quotes $1 as $2, the build's is $3: update that figure${4:+ ($4)}"
+        fi
+    }
+    expect "the installer's size (Installing, \"about N KB\")" \
+        "$(quoted 'the installer \(NSIS, about ([0-9]+) KB')" $(((setupSize + 512) / 1024))
+    expect "gen_zemro.dll's size (Installing, \"about N KB\")" \
+        "$(quoted '`gen_zemro\.dll` is about ([0-9]+) KB')" $(((dllSize + 512) / 1024))
+    expect "gen_zemro.dll's size (Speed, the benchmark's targets, in bytes)" \
+        "$(quoted 'gen_zemro\.dll <= [0-9]+ KB: +([0-9]+) bytes')" "$dllSize" "or run bash scripts/bench.sh again"
+    expect "the DLL's limit (Speed, the benchmark's targets, in KB)" \
+        "$(quoted 'gen_zemro\.dll <= ([0-9]+) KB:')" "$limitKb" "or run bash scripts/bench.sh again"
+    # The picture shows the version in its title and the DLL's size, rounded
+    # up to KB, as the space required; the script that takes it notes both.
+    shown=$(identify -format '%c' "$root/docs/installer.png" 2>/dev/null)
+    page="gen_zemro $version, space required $(((dllSize + 1023) / 1024)).0 KB"
+    [ "$shown" = "$page" ] || problem "docs/installer.png shows [$shown], the build's installer [$page]: \
+take it again with bash scripts/installer-screenshot.sh"
     ;;
 *)
     problem "unknown check: $check"

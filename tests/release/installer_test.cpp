@@ -342,6 +342,52 @@ TEST_F(InstallerTest, RefusesWhileThePlayerRuns)
     EXPECT_EQ(registryValues(k_ownKey), entry);
 }
 
+// Started in place, the uninstaller works on the folder that _?= names. Only
+// the folder that holds both of its files is its own; given any other, it
+// exits as a refusal and removes nothing, not even its entry, which is how
+// the user finds the files again.
+TEST_F(InstallerTest, UninstallsOnlyFromTheFolderThatHoldsItsFiles)
+{
+    makePlayer();
+    ASSERT_EQ(install(player), 0u);
+    const std::string inPlace = "\"" + plugins + "\\gen_zemro-uninstall.exe\" /S ";
+    const std::string handCopy = work + "\\By Hand", uninstallerCopy = work + "\\Uninstaller Copy";
+    CreateDirectoryA(handCopy.c_str(), NULL);
+    ASSERT_TRUE(writeFileBytes(handCopy + "\\gen_zemro.dll", builtDll()));
+    CreateDirectoryA(uninstallerCopy.c_str(), NULL);
+    ASSERT_TRUE(CopyFileA((plugins + "\\gen_zemro-uninstall.exe").c_str(),
+                          (uninstallerCopy + "\\gen_zemro-uninstall.exe").c_str(), FALSE));
+    const Snapshot before = snapshotOf(work);
+    const std::map<std::string, std::string> entry = registryValues(k_ownKey);
+
+    const struct {
+        const char *what;
+        std::string argument;
+    } wrong[] = {
+        // Quotes name no folder: they stay part of the name.
+        {"its own folder, quoted", "_?=\"" + plugins + "\""},
+        {"the player's folder", "_?=" + player},
+        {"a folder with a gen_zemro.dll only", "_?=" + handCopy},
+        {"a folder with a copy of the uninstaller only", "_?=" + uninstallerCopy},
+        {"no such folder", "_?=" + work + "\\Missing"},
+    };
+    for (const auto &c : wrong) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(run(inPlace + c.argument), k_refused);
+        EXPECT_EQ(snapshotOf(work), before) << namesOf(snapshotOf(work));
+        EXPECT_EQ(registryValues(k_ownKey), entry);
+    }
+
+    // Its own folder: the DLL and the entry go. The uninstaller itself is
+    // running from there and so stays; started from the entry it goes on
+    // from a copy and removes itself too
+    // (ReplacesAnOlderVersionAndUninstallsOnlyWhatItWrote).
+    EXPECT_EQ(run(inPlace + "_?=" + plugins), 0u);
+    EXPECT_EQ(namesOf(snapshotOf(player)), "Plugins\\ Plugins\\gen_zemro-uninstall.exe winamp.exe ");
+    EXPECT_EQ(registryValues(k_ownKey).count("(none)"), 1u);
+    EXPECT_EQ(readFileBytes(handCopy + "\\gen_zemro.dll"), builtDll());
+}
+
 TEST_F(InstallerTest, RefusesAFolderWithoutThePlayer)
 {
     makePlayer(); // registered, but the folder given is another
