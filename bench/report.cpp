@@ -107,7 +107,7 @@ void printTargets(const std::vector<SizeFigures> &all, const std::string &dllPat
         {"progress share of the run at 100,000:              ", share, 0, formatted("%.1f%%", 100 * share), false,
          formatted(" (largest at any size: %.1f%%)", 100 * largestShare)},
         {"memory beyond the file <= 256 KiB + 32 B an entry: ", memoryOverLimit, 1.0,
-         formatted("%.0f%% of it at most (", 100 * memoryOverLimit) +
+         formatted("%.1f%% of it at most (", 100 * memoryOverLimit) +
              formatted("%.1f KiB, heap + stack)  ", mostMemory / 1024),
          true, ""},
         {"run at 100,000 <= 12 x run at 10,000:              ", growth, 12, formatted("%.1f x    ", growth), true, ""},

@@ -60,7 +60,7 @@ static void prefetch(const void *at)
 }
 
 // Text goes out in whole blocks of this size.
-static const size_t k_writeBlockChars = 65536;
+static const size_t k_writeBlockChars = 131072;
 
 static bool writeAll(HANDLE file, const char *text, size_t size)
 {
@@ -83,15 +83,16 @@ static const char *writeNewFile(const char *path, const PlaylistItem *items, con
     bool written = true;
     // The records and their text are visited out of memory order: ask for
     // those a few places ahead early, so that their cache misses overlap.
-    static const uint32_t k_lookAhead = 8;
+    static const uint32_t k_lookAhead = 16;
     bool prefetching = IsProcessorFeaturePresent(PF_XMMI_INSTRUCTIONS_AVAILABLE);
     for (uint32_t i = 0; i < itemCount && written; ++i) {
         if (prefetching && i + 2 * k_lookAhead < itemCount)
             prefetch(&items[orderedIndex(order[i + 2 * k_lookAhead])]);
         if (prefetching && i + k_lookAhead < itemCount) {
             const PlaylistItem *ahead = &items[orderedIndex(order[i + k_lookAhead])];
-            prefetch(text + ahead->fileName);
             prefetch(text + ahead->title);
+            prefetch(text + ahead->fileName);
+            prefetch(text + ahead->fileName + ahead->fileNameSize);
         }
         end = formatPlaylistItem(end, &items[orderedIndex(order[i])], text);
         if (end - block >= (ptrdiff_t)k_writeBlockChars) {
