@@ -33,8 +33,7 @@ const size_t k_readChunkChars = ZEMRO_READ_CHUNK_CHARS;
 const size_t k_textSlack = 16;
 
 // The most of the file that a header and count entries can fill: beyond
-// that, only lines that are no entry may follow. Saturates rather than
-// wraps.
+// that, only lines that are no entry may follow.
 uint64_t playlistTextLimit(uint32_t count, bool utf8);
 
 // Reads a playlist file opened in binary mode the way the runtime's text
