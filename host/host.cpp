@@ -176,13 +176,13 @@ enum OptionKind {
     k_plugin,     // one more plug-in to load; no field
 };
 
-struct OptionSpec {
+struct OptionEntry {
     const char *name;
     OptionKind kind;
     size_t field; // offset in Options
 };
 
-static const OptionSpec k_options[] = {
+static const OptionEntry k_options[] = {
     {"--player", k_generation, offsetof(Options, player.generation)},
     {"--data-folder", k_text, offsetof(Options, player.dataFolder)},
     {"--plugin", k_plugin, 0 /* none */},
@@ -243,10 +243,10 @@ static bool parseAnswer(const char *text, AnswerOverride *answer)
     return true;
 }
 
-static bool setOption(const OptionSpec *spec, const char *value, Options *options)
+static bool setOption(const OptionEntry *entry, const char *value, Options *options)
 {
-    void *field = (char *)options + spec->field;
-    switch (spec->kind) {
+    void *field = (char *)options + entry->field;
+    switch (entry->kind) {
     case k_flag:
         *(int *)field = 1;
         return true;
@@ -278,7 +278,7 @@ static bool setOption(const OptionSpec *spec, const char *value, Options *option
     return false;
 }
 
-static const OptionSpec *optionNamed(const char *name)
+static const OptionEntry *optionNamed(const char *name)
 {
     for (size_t i = 0; i < sizeof k_options / sizeof k_options[0]; i++) {
         if (strcmp(name, k_options[i].name) == 0)
@@ -295,13 +295,13 @@ static bool parseOptions(int argc, char **argv, Options *options)
     options->player.generation = k_unicodePlayer;
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
-        const OptionSpec *spec = optionNamed(arg);
-        if (!spec && arg[0] != '-' && !options->playlist) {
+        const OptionEntry *entry = optionNamed(arg);
+        if (!entry && arg[0] != '-' && !options->playlist) {
             options->playlist = arg;
             continue;
         }
-        const char *value = spec && spec->kind != k_flag ? (i + 1 < argc ? argv[++i] : NULL) : "";
-        if (!spec || !value || !setOption(spec, value, options)) {
+        const char *value = entry && entry->kind != k_flag ? (i + 1 < argc ? argv[++i] : NULL) : "";
+        if (!entry || !value || !setOption(entry, value, options)) {
             fprintf(stderr, "zemro_host: bad option or missing value: %s (--help lists the options)\n", arg);
             return false;
         }
