@@ -48,6 +48,16 @@ void expectNoNewFile(const SortRunHost &host)
     EXPECT_EQ(readFileBytes(folder + "\\zemro.tmp"), "(missing)");
 }
 
+// A run whose rewrite failed with message: it asked for nothing after the
+// export, the player's file is as it wrote it and the new file is gone.
+void expectRewriteRefused(const SortRunHost &host, const std::string &message)
+{
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: " + message});
+    expectStoppedAfterExport(host);
+    EXPECT_EQ(readFileBytes(host.playlistPath), host.exported);
+    expectNoNewFile(host);
+}
+
 class SortRun : public testing::Test {
 protected:
     void SetUp() override { openSortRunHost(&host); }
@@ -296,10 +306,7 @@ TEST(SortRunFailure, FileThatCannotBeOpenedForWriting)
     CloseHandle(g_blocker);
     g_blocker = INVALID_HANDLE_VALUE;
 
-    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Could not open playlist file for writing"});
-    expectStoppedAfterExport(host);
-    EXPECT_EQ(readFileBytes(host.playlistPath), host.exported);
-    expectNoNewFile(host);
+    expectRewriteRefused(host, "Could not open playlist file for writing");
     closeSortRunHost(&host);
 }
 
@@ -348,11 +355,7 @@ TEST(SortRunFailure, WriteThatFailsOnAFullDisk)
     runSort(&host);
     DeleteFileA((host.folder + "\\filler").c_str());
 
-    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Could not write playlist file"});
-    expectStoppedAfterExport(host);
-    // The player's file stays as it wrote it; the new file is gone.
-    EXPECT_EQ(readFileBytes(host.playlistPath), host.exported);
-    expectNoNewFile(host);
+    expectRewriteRefused(host, "Could not write playlist file");
     closeSortRunHost(&host);
 }
 
@@ -481,9 +484,8 @@ TEST_F(Reload, AFileHeldForAMomentIsWaitedFor)
             EXPECT_EQ(readFileBytes(host.playlistPath), k_sorted) << c.name;
             EXPECT_GE(took, c.ms - 50) << c.name;
         } else {
-            EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Could not open playlist file for writing"})
-                << c.name;
-            EXPECT_EQ(readFileBytes(host.playlistPath), k_unsorted) << c.name;
+            SCOPED_TRACE(c.name);
+            expectRewriteRefused(host, "Could not open playlist file for writing");
             // About a second, not the whole hold.
             EXPECT_GE(took, 900u) << c.name;
             EXPECT_LT(took, 2500u) << c.name;
