@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "player_requests.h"
+#include "run_messages.h"
 
 static const char k_ansiName[] = "winamp.m3u";
 static const char k_utf8Name[] = "winamp.m3u8";
@@ -122,8 +123,6 @@ static Found openIfFresh(const char *path, const FILETIME *exportStart, HANDLE *
 // failure, never a reason to take the lossy file beside it.
 const char *openExported(PlaylistFiles *files, PlayerText text, const FILETIME *exportStart, HANDLE *opened)
 {
-    static const char k_notWritten[] = "The player did not write its playlist file";
-    static const char k_notOpened[] = "Could not open playlist file for reading";
     Found utf8 = k_missing;
     if (text != k_ansiText) {
         files->utf8 = true;
@@ -132,7 +131,7 @@ const char *openExported(PlaylistFiles *files, PlayerText text, const FILETIME *
         if (utf8 == k_fresh)
             return NULL;
         if (utf8 == k_unopenable)
-            return k_notOpened;
+            return k_notOpenedForReading;
         // The Unicode player writes both files at every export, each on its
         // own: its winamp.m3u8 not written is its text lost in winamp.m3u.
         if (text == k_unicodeText)
@@ -152,6 +151,6 @@ const char *openExported(PlaylistFiles *files, PlayerText text, const FILETIME *
     case k_old:
         return k_notWritten;
     default:
-        return k_notOpened;
+        return k_notOpenedForReading;
     }
 }

@@ -5,6 +5,7 @@
 #include "length_sort.h"
 #include "playlist_file.h"
 #include "progress.h"
+#include "run_messages.h"
 #include "run_state.h"
 
 // The sorted entries go here first, so that the player's file is replaced
@@ -74,7 +75,7 @@ static const char *writeNewFile(const char *path, const PlaylistItem *items, con
 {
     HANDLE file = createNewFile(path);
     if (file == INVALID_HANDLE_VALUE)
-        return "Could not open playlist file for writing";
+        return k_notOpenedForWriting;
     PhaseProgress phase;
     startPhase(&phase, 2 * itemCount);
     char block[k_writeBlockChars + k_itemTextChars];
@@ -106,7 +107,7 @@ static const char *writeNewFile(const char *path, const PlaylistItem *items, con
     written = written && writeAll(file, block, (size_t)(end - block));
     written = written && FlushFileBuffers(file);
     written = CloseHandle(file) && written;
-    return written ? NULL : "Could not write playlist file";
+    return written ? NULL : k_notWrittenBack;
 }
 
 const char *rewritePlaylist(const PlaylistFiles *files, const PlaylistItem *items, const char *text,
@@ -116,7 +117,7 @@ const char *rewritePlaylist(const PlaylistFiles *files, const PlaylistItem *item
     pathInFolder(files, k_newName, newPath);
     const char *failure = writeNewFile(newPath, items, text, order);
     if (!failure && !replaceFile(newPath, files->path))
-        failure = "Could not open playlist file for writing";
+        failure = k_notOpenedForWriting;
     if (failure)
         DeleteFileA(newPath); /* result not used: it may never have been made */
     return failure;
