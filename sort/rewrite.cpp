@@ -71,7 +71,8 @@ static bool writeAll(HANDLE file, const char *text, size_t size)
 
 // The file is flushed to the disk before it replaces the player's, so that
 // a crash or a power cut leaves either the old file or the whole new one.
-static const char *writeNewFile(const char *path, const PlaylistItem *items, const char *text, const uint64_t *order)
+static const char *writeNewFile(const PlaylistFiles *files, const char *path, const PlaylistItem *items,
+                                const char *text, const uint64_t *order)
 {
     HANDLE file = createNewFile(path);
     if (file == INVALID_HANDLE_VALUE)
@@ -79,8 +80,7 @@ static const char *writeNewFile(const char *path, const PlaylistItem *items, con
     PhaseProgress phase;
     startPhase(&phase, 2 * itemCount);
     char block[k_writeBlockChars + k_itemTextChars];
-    memcpy(block, k_playlistHeader, k_playlistHeaderChars);
-    char *end = block + k_playlistHeaderChars;
+    char *end = formatPlaylistHeader(block, files->byteOrderMark);
     bool written = true;
     // The records and their text are visited out of memory order: ask for
     // those a few places ahead early, so that their cache misses overlap.
@@ -115,7 +115,7 @@ const char *rewritePlaylist(const PlaylistFiles *files, const PlaylistItem *item
 {
     char newPath[k_pathChars];
     pathInFolder(files, k_newName, newPath);
-    const char *failure = writeNewFile(newPath, items, text, order);
+    const char *failure = writeNewFile(files, newPath, items, text, order);
     if (!failure && !replaceFile(newPath, files->path))
         failure = k_notOpenedForWriting;
     if (failure)
