@@ -132,14 +132,7 @@ TEST_F(PlayerFiles, AFreshUtf8CopyIsTheFileOfTheRun)
 void writeFileWrittenAgo(const std::string &path, const std::string &bytes, double seconds)
 {
     ASSERT_TRUE(writeFileBytes(path, bytes));
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
-    time.QuadPart -= (ULONGLONG)(seconds * 10000000);
-    FILETIME old = {time.LowPart, time.HighPart};
-    SetFileTime(file, nullptr, nullptr, &old);
-    CloseHandle(file);
+    ASSERT_TRUE(setWrittenAgo(path, seconds));
 }
 
 void writeOldFile(const std::string &path, const std::string &bytes)

@@ -72,16 +72,8 @@ static void setPlaylistPaths(RecordingHost *host)
 static void writeExported(const std::string &path, const std::string &bytes, int ageSeconds)
 {
     writeFileBytes(path, bytes); /* a failure shows in the run */
-    if (ageSeconds == 0)
-        return;
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
-    time.QuadPart -= (ULONGLONG)ageSeconds * 10000000;
-    FILETIME old = {time.LowPart, time.HighPart};
-    SetFileTime(file, nullptr, nullptr, &old);
-    CloseHandle(file);
+    if (ageSeconds != 0)
+        setWrittenAgo(path, ageSeconds);
 }
 
 // A pointer into the host's own memory, as the player answers.
