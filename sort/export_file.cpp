@@ -200,7 +200,7 @@ bool entriesAreThePlayers(HWND host, const PlaylistItem *items, const char *text
         LRESULT answer = SendMessageA(host, WM_WA_IPC, (WPARAM)i, IPC_GETPLAYLISTFILEW);
         if ((ULONG_PTR)answer < k_lowestPointer)
             return false;
-        // Copied at once: the next request may change it.
+        // Compared at once: the next request may change it.
         const WCHAR *wide = (const WCHAR *)answer;
         size_t units = 0;
         while (units <= k_longestUnits && wide[units])

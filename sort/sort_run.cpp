@@ -141,7 +141,7 @@ static const char *sortFile(HWND host, PlaylistFiles *files, LRESULT version, LR
     orderByLength(memory->items, itemCount, memory->keys, memory->spare);
     setProgressPosition(2 * itemCount);
     *newCurrent = sortedIndexOf(current, memory->keys);
-    failure = rewritePlaylist(files, memory->items, memory->text, memory->keys);
+    failure = rewritePlaylist(files, memory->items, itemCount, memory->text, memory->keys);
     // The player clears its list before it loads the file: a file that it
     // could not open then would leave it empty.
     if (!failure && !opensForReading(files->path))
