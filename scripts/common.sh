@@ -3,7 +3,9 @@
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${ZEMRO_BUILD:-$ROOT/build}
-JOBS=$(nproc 2>/dev/null || echo 2)
+# Builds and the native suite run this many jobs at once: all the cores,
+# unless ZEMRO_JOBS says otherwise (a machine shared with other builds).
+JOBS=${ZEMRO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 PACKAGES="g++-mingw-w64-i686-posix cmake make wine wine32:i386 xvfb xauth
 googletest fonts-wine fonts-dejavu-core fonts-vlgothic g++ clang libclang-rt-14-dev imagemagick nsis
@@ -80,7 +82,7 @@ build_win32() {
 
 build_fuzz() {
     CC=clang CXX=clang++ configure_and_build "fuzzer (clang)" "$ROOT" "$BUILD/fuzz" "" -DZEMRO_FUZZ=ON \
-        ${ZEMRO_FUZZ_SECONDS:+-DZEMRO_FUZZ_SECONDS=$ZEMRO_FUZZ_SECONDS}
+        -DZEMRO_SCRIPTS_BUILD="$BUILD" ${ZEMRO_FUZZ_SECONDS:+-DZEMRO_FUZZ_SECONDS=$ZEMRO_FUZZ_SECONDS}
 }
 
 # Must run with DISPLAY set (inside xvfb-run). Starts one persistent
@@ -90,6 +92,8 @@ start_wine() {
     export WINEPREFIX="$BUILD/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     local fresh=0
     [ -f "$WINEPREFIX/system.reg" ] || fresh=1
+    # The server starts in the prefix's folder, before wineboot would make it.
+    mkdir -p "$WINEPREFIX"
     wineserver -p
     wine wineboot </dev/null >/dev/null 2>&1
     if [ $fresh = 1 ]; then
