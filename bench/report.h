@@ -8,13 +8,17 @@
 
 #include "run_measure.h"
 
-// The sizes measured, smallest first; the targets speak of the last four.
+// The sizes measured, smallest first. Some targets hold at every size; the
+// others compare the sizes their labels name, which printTargets takes by
+// their places from the end of this list.
 static const uint32_t k_sizes[] = {1000, 10000, 100000, 500000, 1000000};
 static const size_t k_sizeCount = sizeof k_sizes / sizeof k_sizes[0];
 
 void printTable(const std::vector<SizeFigures> &all);
 
 // The figures at every size in k_sizes, and the built DLL's path for its size.
-void printTargets(const std::vector<SizeFigures> &all, const std::string &dllPath);
+// True when every target that is judged holds and every run left the
+// expected bytes.
+bool printTargets(const std::vector<SizeFigures> &all, const std::string &dllPath);
 
 #endif
