@@ -80,9 +80,13 @@ build_win32() {
     build_shipped win32 "$ROOT" "$BUILD/win32"
 }
 
+# ZEMRO_FUZZ_SECONDS sets how long the test command fuzzes; unset, the
+# build's own default holds again, not what an earlier run cached.
 build_fuzz() {
+    local seconds=-UZEMRO_FUZZ_SECONDS
+    [ -n "${ZEMRO_FUZZ_SECONDS:-}" ] && seconds=-DZEMRO_FUZZ_SECONDS=$ZEMRO_FUZZ_SECONDS
     CC=clang CXX=clang++ configure_and_build "fuzzer (clang)" "$ROOT" "$BUILD/fuzz" "" -DZEMRO_FUZZ=ON \
-        -DZEMRO_SCRIPTS_BUILD="$BUILD" ${ZEMRO_FUZZ_SECONDS:+-DZEMRO_FUZZ_SECONDS=$ZEMRO_FUZZ_SECONDS}
+        -DZEMRO_SCRIPTS_BUILD="$BUILD" "$seconds"
 }
 
 # Must run with DISPLAY set (inside xvfb-run). Starts one persistent
