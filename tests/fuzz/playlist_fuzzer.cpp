@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::vector<uint64_t> keys(count), spare(count);
     itemCount = count;
     compareCount = 0;
-    orderByLength(reread.data(), count, keys.data(), spare.data());
+    RunProgress run = {};
+    orderByLength(reread.data(), count, keys.data(), spare.data(), &run);
     std::vector<uint32_t> sortedOrder(count);
     std::vector<bool> used(count);
     for (uint32_t i = 0; i < count; ++i) {

@@ -28,10 +28,15 @@ uint32_t fastClock()
 }
 
 const ProgressSink k_countingSink = {countTick, fastClock};
+RunProgress g_run;
 
+// The sort's ticks reach g_run's bar, compareByLength's too.
 void countTicksFromZero()
 {
-    setProgressSink(&k_countingSink);
+    g_run.sink = &k_countingSink;
+    g_run.count = itemCount;
+    g_run.lastUpdateMs = 0;
+    setSortingRun(&g_run);
     g_progressTicks = 0;
 }
 
@@ -56,8 +61,9 @@ void sortAll(std::vector<PlaylistItem> &items)
 {
     itemCount = (uint32_t)items.size();
     compareCount = 0;
+    g_run.count = itemCount;
     std::vector<uint64_t> keys(items.size()), spare(items.size());
-    orderByLength(items.data(), itemCount, keys.data(), spare.data());
+    orderByLength(items.data(), itemCount, keys.data(), spare.data(), &g_run);
     std::vector<PlaylistItem> sorted;
     for (uint64_t key : keys)
         sorted.push_back(items.at(orderedIndex(key)));
