@@ -481,14 +481,18 @@ TEST_F(HostPlayerTest, StaleFaultsLeaveFilesAnHourOld)
     EXPECT_EQ(readFileBytes(m3u), freshM3u);
     EXPECT_EQ(readFileBytes(m3u8), freshM3u8);
 
-    // An earlier export's winamp.m3u8 beside a fresh winamp.m3u; held, no
-    // program may write it, the export neither.
+    // An earlier export's winamp.m3u8, there from the start, beside a fresh
+    // winamp.m3u; held, no program may write it, the export neither.
     for (ExportFault fault : {k_exportStaleM3u8, k_exportM3u8Held}) {
         SCOPED_TRACE(fault);
         DeleteFileA(m3u.c_str());
         DeleteFileA(m3u8.c_str());
         useFault(fault);
+        prepareFaultAtStart(&g_playlist);
+        const std::string old = readFileBytes(m3u8);
+        EXPECT_NEAR(ageOf(m3u8), 3600, 60);
         request(IPC_WRITEPLAYLIST);
+        EXPECT_EQ(readFileBytes(m3u8), old);
         EXPECT_NEAR(ageOf(m3u), 0, 60);
         EXPECT_EQ(readFileBytes(m3u), freshM3u);
         EXPECT_NEAR(ageOf(m3u8), 3600, 60);
@@ -594,7 +598,7 @@ TEST_F(HostPlayerTest, AnExportPausesUntilAnotherProgramRemovesTheSignal)
     enqueue("in.m3u", k_threeEntries);
     useFault(k_exportReadOnly);
     SeenDuringThePause seen = {at("go on"), at("Playlists\\winamp.m3u8"), INVALID_FILE_ATTRIBUTES, 0};
-    ExportSettings exporting = {NULL, seen.signal.c_str()};
+    ExportSettings exporting = {NULL, seen.signal.c_str(), 0};
     startExport(&exporting);
     HANDLE other = CreateThread(NULL, 0, removeTheSignalOnceThere, &seen, 0, NULL);
     ASSERT_NE(other, (HANDLE)NULL);
@@ -613,7 +617,7 @@ TEST_F(HostPlayerTest, EveryExportLeavesAByteExactCopy)
     const std::string copies = folder + "-copies";
     removeTree(copies);
     ASSERT_TRUE(CreateDirectoryA(copies.c_str(), NULL));
-    ExportSettings exporting = {copies.c_str(), NULL};
+    ExportSettings exporting = {copies.c_str(), NULL, 0};
     startExport(&exporting);
     enqueue("in.m3u8", k_unicodeTitles);
     const struct {
