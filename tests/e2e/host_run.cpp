@@ -53,7 +53,13 @@ static const struct {
     {"settings-folder", "SettingsFolder", "\\Settings", "winamp.m3u"},
     {"playlist-folder", "PlaylistFolder", "\\Playlists", "winamp.m3u"},
     {"unicode", "Unicode", "\\Playlists", "winamp.m3u8"},
+    {"current", "Current", "\\Playlists", "winamp.m3u8"},
 };
+
+bool unicodePlayer(PlayerGeneration player)
+{
+    return player >= k_unicode;
+}
 
 const char *playerOption(PlayerGeneration player)
 {
@@ -217,7 +223,7 @@ HostRun HostRunTest::runHost(const std::string &arguments, PlayerGeneration play
 HostRun HostRunTest::sort(const std::string &playlist, const std::string &options, PlayerGeneration player)
 {
     HostRun result = {(DWORD)-1, "", "", ""};
-    const std::string input = work + (player == k_unicode ? "\\in.m3u8" : "\\in.m3u");
+    const std::string input = work + (unicodePlayer(player) ? "\\in.m3u8" : "\\in.m3u");
     const std::string before = work + "\\before.m3u", after = work + "\\after.m3u";
     DeleteFileA(before.c_str());
     DeleteFileA(after.c_str());
