@@ -11,7 +11,9 @@
 #include "player_requests.h"
 #include "playlist_file.h"
 #include "progress.h"
+#include "read_entries.h"
 #include "rewrite.h"
+#include "run_messages.h"
 
 static void updateBar(BarUpdate update, uint32_t value)
 {
@@ -80,34 +82,6 @@ static char *allocateText(const LARGE_INTEGER *fileSize, bool utf8, size_t *capa
     return (char *)malloc((size_t)room + k_textSlack);
 }
 
-static const char *readEntries(PlaylistReader *reader, PlaylistItem *items)
-{
-    PhaseProgress phase;
-    startPhase(&phase, 0);
-    ReadResult result = skipPlaylistHeader(reader);
-    for (uint32_t i = 0; i < itemCount && result == k_readOk; ++i) {
-        result = readPlaylistEntry(reader, &items[i]);
-        if (result == k_readOk)
-            itemDone(&phase, i + 1);
-    }
-    // The player ends every line: a file that stops inside one was cut off
-    // while it was written, a full disk for one, and its last location may
-    // be cut too.
-    if (result == k_readEndOfFile)
-        return reader->lineEnded ? "Reached end of file before all items read" : "Playlist file is incomplete";
-    if (result == k_readTooLong)
-        return "Playlist entry is too long to sort";
-    if (result == k_readFailed)
-        return "Could not read playlist file";
-    if (!reader->lineEnded)
-        return "Playlist file is incomplete";
-    // Entries beyond the host's count would vanish with the reload.
-    bool nothingMore = onlyEmptyLinesLeft(reader);
-    if (reader->failed)
-        return "Could not read playlist file";
-    return nothingMore ? NULL : "Playlist file holds more items than expected";
-}
-
 static size_t readFromHandle(void *source, char *to, size_t size)
 {
     DWORD got;
@@ -116,21 +90,22 @@ static size_t readFromHandle(void *source, char *to, size_t size)
     return got;
 }
 
-static const char *readItems(HANDLE opened, bool utf8, RunMemory *memory)
+static const char *readItems(HANDLE opened, PlaylistFiles *files, RunMemory *memory)
 {
     // The reader itself takes CR LF for LF and Ctrl-Z for the end.
     LARGE_INTEGER size;
     size_t capacity = 0;
     const char *failure = NULL;
     if (!GetFileSizeEx(opened, &size))
-        failure = "Could not read playlist file";
-    else if (!(memory->text = allocateText(&size, utf8, &capacity)))
-        failure = "Could not allocate memory for items";
+        failure = k_notRead;
+    else if (!(memory->text = allocateText(&size, files->utf8, &capacity)))
+        failure = k_noMemory;
     if (!failure) {
         PlaylistReader reader;
         startReading(&reader, readFromHandle, opened, memory->text, capacity);
-        reader.utf8 = utf8;
-        failure = readEntries(&reader, memory->items);
+        reader.utf8 = files->utf8;
+        failure = readEntries(&reader, memory->items, itemCount);
+        files->byteOrderMark = reader.byteOrderMark;
     }
     CloseHandle(opened);
     return failure;
@@ -149,24 +124,28 @@ static int32_t sortedIndexOf(LRESULT current, const uint64_t *order)
     return -1;
 }
 
-static const char *sortFile(PlaylistFiles *files, PlayerText text, const FILETIME *exportStart, LRESULT current,
-                            RunMemory *memory, int32_t *newCurrent)
+static const char *sortFile(HWND host, PlaylistFiles *files, LRESULT version, LRESULT current, RunMemory *memory,
+                            int32_t *newCurrent)
 {
     HANDLE opened;
-    const char *failure = openExported(files, text, exportStart, &opened);
+    const char *failure = openExported(files, version, &opened);
     if (!failure)
-        failure = readItems(opened, files->utf8, memory);
+        failure = readItems(opened, files, memory);
+    // A file the export left as it was is the player's list only when it
+    // holds the player's entries now.
+    if (!failure && files->unchanged && !entriesAreThePlayers(host, memory->items, memory->text, itemCount))
+        failure = k_notWritten;
     if (failure)
         return failure;
     compareCount = 0;
     orderByLength(memory->items, itemCount, memory->keys, memory->spare);
     setProgressPosition(2 * itemCount);
     *newCurrent = sortedIndexOf(current, memory->keys);
-    failure = rewritePlaylist(files, memory->items, memory->text, memory->keys);
+    failure = rewritePlaylist(files, memory->items, itemCount, memory->text, memory->keys);
     // The player clears its list before it loads the file: a file that it
     // could not open then would leave it empty.
     if (!failure && !opensForReading(files->path))
-        failure = "Could not open playlist file for reading";
+        failure = k_notOpenedForReading;
     return failure;
 }
 
@@ -188,14 +167,14 @@ static void reportNotLoaded(HWND dialog, const PlaylistFiles *files)
 {
     char copy[k_pathChars];
     char text[2 * k_pathChars + 128];
-    lstrcpyA(text, "The player did not load the sorted playlist. ");
+    lstrcpyA(text, k_notLoaded);
     if (keepSortedCopy(files, copy)) {
-        lstrcatA(text, "Its entries are kept in ");
+        lstrcatA(text, k_keptIn);
         lstrcatA(text, copy);
     } else {
-        lstrcatA(text, "Copy ");
+        lstrcatA(text, k_copyBefore);
         lstrcatA(text, files->path);
-        lstrcatA(text, " to another name before you close the player, which would write over it.");
+        lstrcatA(text, k_copyAfter);
     }
     MessageBoxA(dialog, text, "Error", MB_OK);
 }
@@ -207,24 +186,25 @@ void sortPlaylistByLength(HWND dialog, HWND host)
     if (itemCount == 0)
         return;
     // The version says which of the player's files is its own.
-    PlayerText text = playerTextOf(SendMessageA(host, WM_WA_IPC, 0, IPC_GETVERSION));
-    // Only a file written from here on is this export's.
-    FILETIME exportStart;
-    GetSystemTimeAsFileTime(&exportStart);
+    LRESULT version = SendMessageA(host, WM_WA_IPC, 0, IPC_GETVERSION);
+    PlaylistFiles files;
+    if (!findPlaylistFolder(host, &files)) {
+        MessageBoxA(dialog, k_pathTooLong, "Error", MB_OK);
+        return;
+    }
+    // Only a file that the export changed is surely its own.
+    noteFilesBeforeExport(&files);
     LRESULT current = SendMessageA(host, WM_WA_IPC, 0, IPC_WRITEPLAYLIST);
     setProgressSink(&k_barSink);
     startProgress();
 
     RunMemory memory;
     if (!allocateRecords(itemCount, &memory)) {
-        MessageBoxA(dialog, "Could not allocate memory for items", "Error", MB_OK);
+        MessageBoxA(dialog, k_noMemory, "Error", MB_OK);
         return;
     }
-    PlaylistFiles files;
     int32_t newCurrent = -1;
-    const char *failure = findPlaylistFolder(host, &files)
-                              ? sortFile(&files, text, &exportStart, current, &memory, &newCurrent)
-                              : "Playlist file path is too long";
+    const char *failure = sortFile(host, &files, version, current, &memory, &newCurrent);
     free(memory.text);
     free(memory.keys);
     // Any failure leaves the host's playlist as it is: it is only cleared

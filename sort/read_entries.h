@@ -1,0 +1,15 @@
+// Reading a whole export into the run's records, and what the user is told
+// when the file is not one the run can sort.
+#ifndef READ_ENTRIES_H
+#define READ_ENTRIES_H
+
+#include <stdint.h>
+
+#include "playlist_file.h"
+
+// Reads the header and count entries into items, then makes sure that no
+// entry follows them. Returns the failure's message (run_messages.h), or
+// NULL.
+const char *readEntries(PlaylistReader *reader, PlaylistItem *items, uint32_t count);
+
+#endif
