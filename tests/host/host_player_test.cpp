@@ -196,6 +196,7 @@ TEST(HostRequests, AreTheNumbersOfThePluginsHeader)
         {"set position", k_requestSetPosition, IPC_SETPLAYLISTPOS},
         {"list length", k_requestListLength, IPC_GETLISTLENGTH},
         {"position", k_requestPosition, IPC_GETLISTPOS},
+        {"an entry's location in UTF-16", k_requestLocationWide, IPC_GETPLAYLISTFILEW},
         {"settings folder", k_requestSettingsFolder, IPC_GETINIDIRECTORY},
         {"playlist folder", k_requestPlaylistFolder, IPC_GETM3UDIRECTORY},
         {"enqueue", (LPARAM)k_enqueueData, IPC_PLAYFILE},
