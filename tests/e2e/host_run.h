@@ -63,7 +63,7 @@ std::string titlesCut(const std::string &exported, bool utf8);
 long firstPressMs(const std::string &output);
 
 // Makes path's last write time seconds from now (negative: ago).
-bool setWriteTime(const std::string &path, long long seconds);
+bool setWriteTime(const std::string &path, double seconds);
 
 class HostRunTest : public ::testing::Test {
 protected:
@@ -98,7 +98,7 @@ protected:
 
     // A file the next sort finds in the export folder of player, last
     // written seconds from the moment it is put there (negative: ago).
-    void plant(PlayerGeneration player, const std::string &name, const std::string &bytes, long long seconds);
+    void plant(PlayerGeneration player, const std::string &name, const std::string &bytes, double seconds);
 
     // The run stopped with this one message and left the playlist as it was.
     void expectKept(const HostRun &run, const std::string &message);
@@ -108,7 +108,7 @@ protected:
 private:
     struct Planted {
         std::string path, bytes;
-        long long seconds;
+        double seconds;
     };
     std::vector<Planted> planted;
 };

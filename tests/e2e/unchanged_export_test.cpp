@@ -102,9 +102,10 @@ std::string oneLocationChanged(const std::string &text)
 }
 
 // The files there were written a moment before the request (within the two
-// seconds a clock's check would have let pass) or an hour before it, and
-// hold the list with one location changed; the export does not rewrite
-// them. Asked for each entry, the player answers its own location, which
+// seconds a clock's check would have let pass: planted 1.3 s before the
+// host starts, which takes a few tenths of a second to ask for its export)
+// or an hour before it, and hold the list with one location changed; the
+// export does not rewrite them. Asked for each entry, the player answers its own location, which
 // is not the file's.
 TEST_F(UnchangedExport, AnUnchangedFileThatDiffersFromTheListInOneLocationIsRefused)
 {
@@ -117,11 +118,11 @@ TEST_F(UnchangedExport, AnUnchangedFileThatDiffersFromTheListInOneLocationIsRefu
         const char *name;
         PlayerGeneration player;
         const char *options;
-        long long seconds; // the files' last write, from the moment they are put there
+        double seconds; // the files' last write, from the moment they are put there
     } cases[] = {
-        {"5.9, its list unchanged, files of 1.5 s before", k_current, "--start-unmodified", -1},
+        {"5.9, its list unchanged, files of about 1.5 s before", k_current, "--start-unmodified", -1.3},
         {"5.9, files of an hour ago", k_current, "--start-unmodified", -3600},
-        {"5.66, a write that failed, files of 1.5 s before", k_unicode, "--export-fault unwritten", -1},
+        {"5.66, a write that failed, files of about 1.5 s before", k_unicode, "--export-fault unwritten", -1.3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
