@@ -40,7 +40,7 @@ static int prepareFiles(const HostPlaylist *list, bool withFault, ExportFile fil
         ExportFile *file = &files[i];
         file->name = k_exportNames[i];
         FileForm form = ownFileForm();
-        // The Unicode player's winamp.m3u is its ANSI copy, unmarked.
+        // The Unicode players' winamp.m3u is their ANSI copy, unmarked.
         if (unicodeText() && i == 0) {
             form.convert = utf8ToAnsi;
             form.byteOrderMark = 0;
