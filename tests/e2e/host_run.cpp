@@ -158,21 +158,6 @@ long firstPressMs(const std::string &output)
     return times.empty() ? -1 : atol(times[0].c_str());
 }
 
-bool setWriteTime(const std::string &path, double seconds)
-{
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
-    time.QuadPart += (LONGLONG)(seconds * 1e7); // file times count 100 ns
-    FILETIME written = {time.LowPart, time.HighPart};
-    bool set = SetFileTime(file, NULL, NULL, &written) != FALSE;
-    CloseHandle(file);
-    return set;
-}
-
 void HostRunTest::SetUp()
 {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -239,7 +224,7 @@ HostRun HostRunTest::sort(const std::string &playlist, const std::string &option
         }
     }
     for (const Planted &p : planted) {
-        if (!writeFileBytes(p.path, p.bytes) || !setWriteTime(p.path, p.seconds))
+        if (!writeFileBytes(p.path, p.bytes) || !setWrittenAgo(p.path, -p.seconds))
             return result;
     }
     planted.clear();

@@ -62,9 +62,6 @@ std::string titlesCut(const std::string &exported, bool utf8);
 // gives for the first press, or -1.
 long firstPressMs(const std::string &output);
 
-// Makes path's last write time seconds from now (negative: ago).
-bool setWriteTime(const std::string &path, double seconds);
-
 class HostRunTest : public ::testing::Test {
 protected:
     std::string work;       // inputs and dumps, always on the system's disk
