@@ -402,14 +402,112 @@ TEST_F(Reload, APlayerThatLoadsNothingLeavesACopyAndSaysWhere)
     EXPECT_EQ(namesOf(host.requests), names);
 }
 
+// Once the player has not loaded it, another program holds the player's
+// file without sharing it: no copy can read it.
+HANDLE g_heldAfterEnqueue = INVALID_HANDLE_VALUE;
+
+void holdAfterEnqueue(RecordingHost *host, LPARAM number, bool answered)
+{
+    if (number == IPC_PLAYFILE && answered)
+        g_heldAfterEnqueue = CreateFileA(host->playlistPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                                         nullptr);
+}
+
 TEST_F(Reload, WithoutACopyTheMessageNamesThePlayersFile)
 {
     host.loads = false;
-    CreateDirectoryA(copy.c_str(), nullptr); // in the copy's way
+    host.onRequest = holdAfterEnqueue;
     runSort(&host);
+    ASSERT_NE(g_heldAfterEnqueue, INVALID_HANDLE_VALUE);
+    CloseHandle(g_heldAfterEnqueue);
+    g_heldAfterEnqueue = INVALID_HANDLE_VALUE;
     EXPECT_EQ(host.messageBoxes,
               std::vector<std::string>{"Error: The player did not load the sorted playlist. Copy " + host.playlistPath +
                                        " to another name before you close the player, which would write over it."});
+    EXPECT_EQ(readFileBytes(copy), "(missing)");
+}
+
+const char k_keptIn[] = "Error: The player did not load the sorted playlist. Its entries are kept in ";
+
+// The names the copy may take, in the order it tries them.
+std::string copyName(int number, const char *extension = ".m3u")
+{
+    return "zemro" + (number > 1 ? "-" + std::to_string(number) : std::string()) + extension;
+}
+
+TEST_F(Reload, TheCopyTakesTheFirstFreeNameAndReplacesNone)
+{
+    const struct {
+        const char *name;
+        std::vector<int> taken; // names there before the run, by number
+        int kept;               // 0: no copy
+    } cases[] = {
+        {"a user's own zemro.m3u", {1}, 2},
+        {"the copies of two earlier runs", {1, 2}, 3},
+        {"a free name before a taken one", {2}, 1},
+        {"the first with two digits", {1, 2, 3, 4, 5, 6, 7, 8, 9}, 10},
+        {"every name taken", [] { std::vector<int> all; for (int i = 1; i <= 99; ++i) all.push_back(i); return all; }(),
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int number : c.taken)
+            writeFileBytes(host.folder + "\\" + copyName(number), "someone's " + copyName(number));
+        host.loads = false;
+        runSort(&host);
+
+        const std::string kept = host.folder + "\\" + copyName(c.kept);
+        EXPECT_EQ(host.messageBoxes, std::vector<std::string>{c.kept ? k_keptIn + kept
+                                                                      : "Error: The player did not load the sorted "
+                                                                        "playlist. Copy " + host.playlistPath +
+                                                                            " to another name before you close the "
+                                                                            "player, which would write over it."});
+        if (c.kept) {
+            EXPECT_EQ(readFileBytes(kept), k_sorted);
+        }
+        for (int number : c.taken)
+            EXPECT_EQ(readFileBytes(host.folder + "\\" + copyName(number)), "someone's " + copyName(number));
+        EXPECT_EQ(readFileBytes(host.folder + "\\" + copyName(100)), "(missing)");
+        for (int number = 1; number <= 100; ++number)
+            DeleteFileA((host.folder + "\\" + copyName(number)).c_str());
+    }
+}
+
+TEST_F(Reload, EachFailedRunKeepsItsOwnCopy)
+{
+    const char second[] = "#EXTM3U\r\n#EXTINF:8,D\r\nd\r\n#EXTINF:7,C\r\nc\r\n";
+    host.loads = false;
+    runSort(&host);
+    host.exported = second;
+    runSort(&host);
+
+    const std::string secondCopy = host.folder + "\\zemro-2.m3u";
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{k_keptIn + secondCopy});
+    EXPECT_EQ(readFileBytes(copy), k_sorted); // where the first run's message said
+    EXPECT_EQ(readFileBytes(secondCopy), "#EXTM3U\r\n#EXTINF:7,C\r\nc\r\n#EXTINF:8,D\r\nd\r\n");
+    DeleteFileA(secondCopy.c_str());
+}
+
+TEST(ReloadFailure, NamesThatDoNotFitTheFolderAreNotTaken)
+{
+    // The longest folder the run accepts leaves room for one digit after
+    // "zemro-" in an ANSI run's name, not for two.
+    SortRunHost host;
+    openSortRunHost(&host, 247);
+    host.count = 2;
+    host.exported = k_unsorted;
+    host.loads = false;
+    for (int number = 1; number <= 9; ++number)
+        writeFileBytes(host.folder + "\\" + copyName(number), "taken");
+    runSort(&host);
+
+    EXPECT_EQ(host.messageBoxes,
+              std::vector<std::string>{"Error: The player did not load the sorted playlist. Copy " + host.playlistPath +
+                                       " to another name before you close the player, which would write over it."});
+    EXPECT_EQ(readFileBytes(host.folder + "\\" + copyName(10)), "(missing)");
+    for (int number = 1; number <= 10; ++number)
+        DeleteFileA((host.folder + "\\" + copyName(number)).c_str());
+    closeSortRunHost(&host);
 }
 
 TEST_F(Reload, AUnicodeRunKeepsItsCopyAsUtf8)
