@@ -58,6 +58,15 @@ void printTable(const std::vector<SizeFigures> &all)
     printf("\n");
 }
 
+void printUnchangedList(const UnchangedFigures &f)
+{
+    printf("The current player's winamp.m3u8 at %u entries, median run of %d (ms, as run above):\n", f.count,
+           k_timedRuns);
+    printf("  changed by its export %7.1f; left unchanged, every location asked of the player %7.1f (%.2f x); "
+           "%s\n\n",
+           f.changedRun * 1e3, f.unchangedRun * 1e3, f.unchangedRun / f.changedRun, f.correct ? "ok" : "WRONG");
+}
+
 // One target: it holds when the figure is at most the limit, both in the
 // same unit. The label says the limit in words and reaches to the column
 // where the figure is shown.
@@ -70,7 +79,7 @@ struct Target {
     std::string note;   // after the verdict
 };
 
-void printTargets(const std::vector<SizeFigures> &all, const std::string &dllPath)
+void printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &unchanged, const std::string &dllPath)
 {
     const SizeFigures &small = all[k_sizeCount - 4], &large = all[k_sizeCount - 3], &larger = all[k_sizeCount - 2],
                       &largest = all[k_sizeCount - 1];
@@ -92,6 +101,8 @@ void printTargets(const std::vector<SizeFigures> &all, const std::string &dllPat
     const double growth = large.run / small.run, largerGrowth = larger.run / large.run;
     const double largestGrowth = largest.run / large.run;
     const long dll = fileSize(dllPath);
+    const double unchangedRatio = unchanged.unchangedRun / unchanged.changedRun;
+    correct = correct && unchanged.correct;
 
     const Target targets[] = {
         {"run less its flush at 100,000 <= 0.5 x line floor: ", lineRatio, 0.5, formatted("%.2f x    ", lineRatio),
@@ -115,6 +126,8 @@ void printTargets(const std::vector<SizeFigures> &all, const std::string &dllPat
          formatted("%.1f x    ", largerGrowth), true, ""},
         {"run at 1,000,000 <= 11 x run at 100,000:           ", largestGrowth, 11,
          formatted("%.1f x    ", largestGrowth), true, ""},
+        {"unchanged list at 100,000 <= 2 x a changed file:   ", unchangedRatio, 2.0,
+         formatted("%.2f x    ", unchangedRatio), true, ""},
         {"gen_zemro.dll <= " ZEMRO_DLL_LIMIT_KB_TEXT " KB:                            ", (double)dll, ZEMRO_DLL_LIMIT_KB * 1024,
          dll < 0 ? "not built (" + dllPath + ")" : formatted("%.0f bytes  ", dll), dll >= 0, ""},
         {"every run left the expected bytes:                 ", correct ? 0.0 : 1.0, 0, correct ? "yes" : "NO", false,

@@ -14,7 +14,13 @@ static const size_t k_sizeCount = sizeof k_sizes / sizeof k_sizes[0];
 
 void printTable(const std::vector<SizeFigures> &all);
 
-// The figures at every size in k_sizes, and the built DLL's path for its size.
-void printTargets(const std::vector<SizeFigures> &all, const std::string &dllPath);
+// The size at which a run on an unchanged list is measured.
+static const uint32_t k_unchangedListSize = 100000;
+
+void printUnchangedList(const UnchangedFigures &figures);
+
+// The figures at every size in k_sizes, those of the unchanged list, and the
+// built DLL's path for its size.
+void printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &unchanged, const std::string &dllPath);
 
 #endif

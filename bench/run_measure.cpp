@@ -148,7 +148,7 @@ struct RunFigures {
     bool correct;
 };
 
-RunFigures timeOneRun(HWND dialog, const Playlist &playlist)
+RunFigures timeOneRun(HWND dialog, const Playlist &playlist, const std::string &path)
 {
     startRun(playlist);
     g_measure.inRun = true;
@@ -176,9 +176,32 @@ RunFigures timeOneRun(HWND dialog, const Playlist &playlist)
     f.reload = end - m.clearStart - (m.progressTime - m.progressAtClear);
     f.correct = m.phaseEnd[0] && m.phaseEnd[1] && m.phaseEnd[2] && m.clearStart &&
                 g_host->reloadedEntries == playlist.count &&
-                readFileBytes(g_host->playlistPath) == playlist.sorted;
+                readFileBytes(path) == playlist.sorted;
     pumpMessages();
     return f;
+}
+
+RunFigures timeOneRun(HWND dialog, const Playlist &playlist)
+{
+    return timeOneRun(dialog, playlist, g_host->playlistPath);
+}
+
+// The list as the player holds it, location by location, in UTF-16.
+std::vector<std::wstring> locationsOf(const std::string &exported)
+{
+    std::vector<std::wstring> locations;
+    size_t start = exported.find('\n') + 1;
+    while (start < exported.size()) {
+        size_t end = exported.find('\n', start);
+        std::string line = exported.substr(start, end - start - 1); // less its CR
+        start = end + 1;
+        if (line.compare(0, 7, "#EXTINF") == 0)
+            continue;
+        std::wstring wide(line.size(), L'\0');
+        wide.resize(MultiByteToWideChar(CP_UTF8, 0, line.data(), (int)line.size(), &wide[0], (int)wide.size()));
+        locations.push_back(wide);
+    }
+    return locations;
 }
 
 struct MemoryFigures {
@@ -285,4 +308,43 @@ SizeFigures measureSize(HWND dialog, uint32_t count)
             median(stack),
             {median(phaseMessages[0]), median(phaseMessages[1]), median(phaseMessages[2])},
             correct};
+}
+
+UnchangedFigures measureUnchangedList(HWND dialog, uint32_t count)
+{
+    Playlist playlist = makePlaylist(count);
+    RecordingHost saved = *g_host;
+    g_host->version = 0x5092;
+    g_host->exports = true;
+    g_host->exportsUtf8 = true;
+    g_host->exported = playlist.exported;
+    g_host->exportedUtf8 = playlist.exported;
+    g_host->knowsLocations = true;
+    g_host->locations = locationsOf(playlist.exported);
+    const std::string &path = g_host->utf8PlaylistPath;
+    std::vector<double> changed, unchanged;
+    bool correct = true;
+    timeOneRun(dialog, playlist, path); // untimed, as at every size
+    for (int i = 0; i < k_timedRuns; ++i) {
+        g_host->exports = true;
+        RunFigures f = timeOneRun(dialog, playlist, path);
+        correct = correct && f.correct;
+        changed.push_back(f.run);
+        // The player's last write, an hour ago, is its list: the export
+        // writes nothing.
+        writeFileBytes(path, playlist.exported);
+        setWrittenAgo(path, 3600);
+        g_host->exports = false;
+        f = timeOneRun(dialog, playlist, path);
+        correct = correct && f.correct;
+        unchanged.push_back(f.run);
+    }
+    DeleteFileA(path.c_str());
+    g_host->version = saved.version;
+    g_host->exports = saved.exports;
+    g_host->exportsUtf8 = saved.exportsUtf8;
+    g_host->exportedUtf8.clear();
+    g_host->knowsLocations = false;
+    g_host->locations.clear();
+    return {count, median(changed), median(unchanged), correct};
 }

@@ -22,11 +22,22 @@ struct SizeFigures {
     bool correct;            // every run, and every floor copy, left the expected bytes
 };
 
+// A Unicode player's runs at one size, on a file its export changed and on
+// one that it left as it was (the current player's list unchanged since its
+// last write), which the run checks location by location against the list.
+struct UnchangedFigures {
+    uint32_t count;
+    double changedRun, unchangedRun; // medians, in seconds, as SizeFigures::run
+    bool correct;
+};
+
 // Times the dialog's bar and answers the run's requests through host, which
 // must be open and own the dialog. Call once, before the first size.
 void startMeasuring(RecordingHost *host, HWND dialog);
 
 SizeFigures measureSize(HWND dialog, uint32_t count);
+
+UnchangedFigures measureUnchangedList(HWND dialog, uint32_t count);
 
 // Handles what waits in the thread's queue: the bar's repaints among it.
 void pumpMessages();

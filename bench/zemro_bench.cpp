@@ -23,6 +23,7 @@ const UINT k_startMessage = WM_APP + 1;
 
 RecordingHost g_host;
 std::vector<SizeFigures> g_results;
+UnchangedFigures g_unchanged;
 
 // The dialog from the plug-in's resource script, built into this program;
 // the runs start once it is up, as if the sort button had been pressed once
@@ -42,6 +43,7 @@ INT_PTR CALLBACK benchDialogProc(HWND dialog, UINT message, WPARAM, LPARAM)
         pumpMessages();
         for (uint32_t count : k_sizes)
             g_results.push_back(measureSize(dialog, count));
+        g_unchanged = measureUnchangedList(dialog, k_unchangedListSize);
         EndDialog(dialog, 0);
         return TRUE;
     }
@@ -69,6 +71,7 @@ int main(int argc, char **argv)
         return 1;
     }
     printTable(g_results);
-    printTargets(g_results, dllPath);
+    printUnchangedList(g_unchanged);
+    printTargets(g_results, g_unchanged, dllPath);
     return 0;
 }

@@ -83,26 +83,45 @@ void pathInFolder(const PlaylistFiles *files, const char *name, char path[k_path
     lstrcatA(path, name);
 }
 
-static ULONGLONG fileTimeValue(const FILETIME *time)
+static void noteFile(const PlaylistFiles *files, const char *name, FileState *state)
 {
-    return ((ULONGLONG)time->dwHighDateTime << 32) | time->dwLowDateTime;
+    char path[k_pathChars];
+    pathInFolder(files, name, path);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    state->seen = GetFileAttributesExA(path, GetFileExInfoStandard, &data) != FALSE;
+    DWORD error = state->seen ? ERROR_SUCCESS : GetLastError();
+    state->missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    if (state->seen) {
+        state->lastWrite = data.ftLastWriteTime;
+        state->size = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+    }
 }
 
-// FAT volumes keep times to 2 seconds; a time that cannot be read is old.
-static bool writtenSince(HANDLE file, const FILETIME *exportStart)
+// Each file's own last write and size, not the clock: a server's clock may
+// lag this one, and a file written a moment before the request is not this
+// export's.
+void noteFilesBeforeExport(PlaylistFiles *files)
 {
-    static const ULONGLONG k_fatResolution = 2ull * 10000000; // in 100 ns
-    FILETIME lastWrite;
-    if (!GetFileTime(file, NULL, NULL, &lastWrite))
+    noteFile(files, k_ansiName, &files->ansiBefore);
+    noteFile(files, k_utf8Name, &files->utf8Before);
+}
+
+// A state that could not be read tells of no change.
+static bool changedSince(HANDLE file, const FileState *before)
+{
+    if (before->missing)
+        return true;
+    BY_HANDLE_FILE_INFORMATION now;
+    if (!before->seen || !GetFileInformationByHandle(file, &now))
         return false;
-    ULONGLONG since = fileTimeValue(exportStart);
-    since = since > k_fatResolution ? since - k_fatResolution : 0;
-    return fileTimeValue(&lastWrite) >= since;
+    ULONGLONG size = ((ULONGLONG)now.nFileSizeHigh << 32) | now.nFileSizeLow;
+    return CompareFileTime(&now.ftLastWriteTime, &before->lastWrite) != 0 || size != before->size;
 }
 
-enum Found { k_fresh, k_old, k_missing, k_unopenable };
+enum Found { k_changed, k_unchanged, k_missing, k_unopenable };
 
-static Found openIfFresh(const char *path, const FILETIME *exportStart, HANDLE *opened)
+// The file stays open for reading unless it is missing or unopenable.
+static Found openExportedFile(const char *path, const FileState *before, HANDLE *opened)
 {
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
@@ -110,28 +129,42 @@ static Found openIfFresh(const char *path, const FILETIME *exportStart, HANDLE *
         DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? k_missing : k_unopenable;
     }
-    if (!writtenSince(file, exportStart)) {
-        CloseHandle(file);
-        return k_old;
-    }
     *opened = file;
-    return k_fresh;
+    return changedSince(file, before) ? k_changed : k_unchanged;
+}
+
+// From 5.64 the player writes its files only when its list changed since it
+// last wrote them: an unchanged file may then still hold its list. Older
+// players write at every export, and for them an unchanged file is a write
+// that failed.
+static bool writesOnlyChangedLists(LRESULT version)
+{
+    ULONG_PTR answer = (ULONG_PTR)version;
+    return answer >= 0x5064 && answer <= 0xFFFF;
 }
 
 // winamp.m3u8 keeps text that winamp.m3u cannot: where the player writes
 // it, it is the file of the run, and any trouble with it is the run's
 // failure, never a reason to take the lossy file beside it.
-const char *openExported(PlaylistFiles *files, PlayerText text, const FILETIME *exportStart, HANDLE *opened)
+const char *openExported(PlaylistFiles *files, LRESULT version, HANDLE *opened)
 {
+    PlayerText text = playerTextOf(version);
+    files->unchanged = false;
     Found utf8 = k_missing;
     if (text != k_ansiText) {
         files->utf8 = true;
         pathInFolder(files, k_utf8Name, files->path);
-        utf8 = openIfFresh(files->path, exportStart, opened);
-        if (utf8 == k_fresh)
+        utf8 = openExportedFile(files->path, &files->utf8Before, opened);
+        if (utf8 == k_changed)
             return NULL;
         if (utf8 == k_unopenable)
             return k_notOpenedForReading;
+        if (utf8 == k_unchanged && writesOnlyChangedLists(version)) {
+            files->unchanged = true;
+            return NULL;
+        }
+        if (utf8 == k_unchanged)
+            CloseHandle(*opened);
         // The Unicode player writes both files at every export, each on its
         // own: its winamp.m3u8 not written is its text lost in winamp.m3u.
         if (text == k_unicodeText)
@@ -139,18 +172,49 @@ const char *openExported(PlaylistFiles *files, PlayerText text, const FILETIME *
     }
     files->utf8 = false;
     pathInFolder(files, k_ansiName, files->path);
-    switch (openIfFresh(files->path, exportStart, opened)) {
-    case k_fresh:
-        // Only a player that writes both leaves them side by side: an old
-        // winamp.m3u8 beside this one is one that it could not write.
-        if (utf8 == k_old) {
+    switch (openExportedFile(files->path, &files->ansiBefore, opened)) {
+    case k_changed:
+        // Only a player that writes both leaves them side by side: an
+        // unchanged winamp.m3u8 beside this one is one that it could not
+        // write.
+        if (utf8 == k_unchanged) {
             CloseHandle(*opened);
             return k_notWritten;
         }
         return NULL;
-    case k_old:
+    case k_unchanged:
+        CloseHandle(*opened);
         return k_notWritten;
     default:
         return k_notOpenedForReading;
     }
+}
+
+bool entriesAreThePlayers(HWND host, const PlaylistItem *items, const char *text, uint32_t count)
+{
+    // A location the file holds is at most this long in UTF-16, and in
+    // UTF-8 at most three bytes for each UTF-16 unit.
+    static const size_t k_longestUnits = 2 * (k_pathChars - 1);
+    char location[3 * k_longestUnits];
+    for (uint32_t i = 0; i < count; ++i) {
+        LRESULT answer = SendMessageA(host, WM_WA_IPC, (WPARAM)i, IPC_GETPLAYLISTFILEW);
+        if ((ULONG_PTR)answer < k_lowestPointer)
+            return false;
+        // Compared at once: the next request may change it.
+        const WCHAR *wide = (const WCHAR *)answer;
+        size_t units = 0;
+        while (units <= k_longestUnits && wide[units])
+            ++units;
+        if (units > k_longestUnits)
+            return false;
+        int size = units == 0 ? 0
+                              : WideCharToMultiByte(CP_UTF8, 0, wide, (int)units, location, (int)sizeof location,
+                                                    NULL, NULL);
+        if (units > 0 && size == 0)
+            return false;
+        const PlaylistItem *item = &items[i];
+        if ((size_t)size != item->fileNameSize || memcmp(location, text + item->fileName, (size_t)size) != 0)
+            return false;
+    }
+    return true;
 }

@@ -15,6 +15,7 @@
 #define IPC_SETPLAYLISTPOS 121  // wParam: the entry to make current
 #define IPC_GETLISTLENGTH 124
 #define IPC_GETLISTPOS 125      // the index of the current entry
+#define IPC_GETPLAYLISTFILEW 214 // Unicode players: an entry's location in UTF-16
 #define IPC_GETINIDIRECTORY 335 // players from 2.90: their settings folder
 #define IPC_GETM3UDIRECTORY 337 // players from 5.11: the playlist file's folder
 

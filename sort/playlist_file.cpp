@@ -14,6 +14,7 @@ static const char k_infoTag[] = "#EXTINF";
 static const size_t k_infoTagChars = sizeof(k_infoTag) - 1;
 static const char k_ctrlZ = 0x1A;
 
+const char k_byteOrderMark[] = "\xEF\xBB\xBF";
 const char k_playlistHeader[] = "#EXTM3U\r\n";
 
 // The longest line the player writes: 1022 characters and a CR LF.
@@ -124,6 +125,7 @@ void startReading(PlaylistReader *reader, ReadBlock readBlock, void *source, cha
     reader->failed = false;
     reader->lineEnded = true; // nothing read is nothing cut off
     reader->sliding = false;
+    reader->byteOrderMark = false;
 }
 
 // Reads the next chunk of the file onto the end of the text. False when
@@ -290,6 +292,10 @@ ReadResult skipPlaylistHeader(PlaylistReader *reader)
     const char *line;
     size_t length;
     ReadResult result = readLine(reader, &line, &length);
+    // The current player reads a file without the mark in the ANSI code
+    // page, whatever its name: the rewrite must keep it.
+    reader->byteOrderMark =
+        result == k_readOk && length >= k_byteOrderMarkChars && memcmp(line, k_byteOrderMark, k_byteOrderMarkChars) == 0;
     return result == k_readTooLong || result == k_readFailed ? result : k_readOk;
 }
 
@@ -305,6 +311,7 @@ ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item)
     item->title = 0;
     item->titleSize = 0;
     item->hasInfoLine = 0;
+    item->keepsInfo = 0;
     if (length >= k_infoTagChars && memcmp(line, k_infoTag, k_infoTagChars) == 0) {
         const char *end = line + length;
         const char *comma = (const char *)memchr(line + k_infoTagChars, ',', length - k_infoTagChars);
@@ -312,6 +319,9 @@ ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item)
             const char *title = comma + 1;
             item->title = (uint32_t)(title - reader->text);
             item->titleSize = (uint16_t)bytesOfChars(reader, title, (size_t)(end - title), k_titleChars - 1);
+            // The current player writes a stream's fields after its number,
+            // before the comma, and keeps them when it loads the file.
+            item->keepsInfo = line[k_infoTagChars] == ':' && comma > line + k_infoTagChars;
             end = comma;
         }
         // The number starts one past the tag, whatever separates them; with
@@ -409,11 +419,41 @@ static char *appendLineEnd(char *to)
     return to;
 }
 
+char *formatPlaylistHeader(char *to, bool byteOrderMark)
+{
+    if (byteOrderMark) {
+        memcpy(to, k_byteOrderMark, k_byteOrderMarkChars);
+        to += k_byteOrderMarkChars;
+    }
+    memcpy(to, k_playlistHeader, k_playlistHeaderChars);
+    return to + k_playlistHeaderChars;
+}
+
+// The text between "#EXTINF:" and the comma of a kept info line, found
+// again from the comma back to where its line starts: the record needs no
+// room for it. A line always ends before an info line, the header's at least.
+static const char *infoTextOf(const PlaylistItem *item, const char *text, size_t *size)
+{
+    const char *comma = text + item->title - 1;
+    const char *line = comma;
+    while (line > text && line[-1] != '\n')
+        --line;
+    const char *info = line + k_infoTagChars + 1;
+    *size = (size_t)(comma - info);
+    return info;
+}
+
 char *formatPlaylistItem(char *to, const PlaylistItem *item, const char *text)
 {
     if (item->hasInfoLine) {
         memcpy(to, "#EXTINF:", 8);
-        to = appendNumber(to + 8, item->length);
+        if (item->keepsInfo) {
+            size_t size;
+            const char *info = infoTextOf(item, text, &size);
+            to = appendText(to + 8, info, size);
+        } else {
+            to = appendNumber(to + 8, item->length);
+        }
         *to++ = ',';
         to = appendLineEnd(appendText(to, text + item->title, item->titleSize));
     }

@@ -52,13 +52,15 @@ struct PlaylistReader {
     bool failed;      // a read failed before the end of the file
     bool lineEnded;   // the last line read had its line end
     bool sliding;     // text is a window whose read lines may be dropped
+    bool byteOrderMark; // the file begins with UTF-8's
 };
 
 // text holds capacity bytes and k_textSlack more. The limits are those of
 // an ANSI file until utf8 is set.
 void startReading(PlaylistReader *reader, ReadBlock readBlock, void *source, char *text, size_t capacity);
 
-// Reads and discards the header line, whatever it holds, even none.
+// Reads and discards the header line, whatever it holds, even none; notes
+// whether the file begins with the byte order mark.
 ReadResult skipPlaylistHeader(PlaylistReader *reader);
 
 // reader->lineEnded then tells whether the last line read, the entry's own
@@ -71,17 +73,27 @@ ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item);
 // file goes on.
 bool onlyEmptyLinesLeft(PlaylistReader *reader);
 
-// The text of the file as written: every line ends in CR LF.
+// The text of the file as written: every line ends in CR LF. The mark goes
+// before the header where the player's file had it.
+extern const char k_byteOrderMark[];
+const size_t k_byteOrderMarkChars = 3;
 extern const char k_playlistHeader[];     // "#EXTM3U" and its line end
 const size_t k_playlistHeaderChars = 9;
+// Writes the mark where the file had one, then the header; returns the end
+// of what it wrote, at most k_byteOrderMarkChars + k_playlistHeaderChars.
+char *formatPlaylistHeader(char *to, bool byteOrderMark);
+
 // The most that formatPlaylistItem writes for one item, and the room past
-// it that its sixteen-byte copies may touch.
-const size_t k_itemTextChars = 8 + 11 + 1 + (k_titleChars - 1) * k_maxCharBytes + 2 +
-                               (k_pathChars - 1) * k_maxCharBytes + 2 + k_textSlack;
+// it that its sixteen-byte copies may touch: an info line as long as the
+// longest line read (one with its number written anew, at most eleven
+// digits and a cut title, is shorter still), and a location.
+const size_t k_itemTextChars = (k_lineChars - 2) * k_maxCharBytes + 2 + (k_pathChars - 1) * k_maxCharBytes + 2 +
+                               k_textSlack;
 
 // Writes the item's lines, its text taken from the block it was read
 // into, to to, which holds k_itemTextChars; returns the end of what it
-// wrote.
+// wrote. An info line whose text before its comma the reader kept comes
+// back as it was read, up to the title's cut.
 char *formatPlaylistItem(char *to, const PlaylistItem *item, const char *text);
 
 #endif

@@ -24,8 +24,9 @@ struct PlaylistItem {
     uint32_t fileName;         // where the location line's text starts
     uint32_t title;            // where the title starts, in the info line
     uint16_t fileNameSize;     // bytes of the location
-    uint16_t titleSize : 15;   // bytes of the title, once cut
+    uint16_t titleSize : 14;   // bytes of the title, once cut
     uint16_t hasInfoLine : 1;  // 0: written back as its location line alone
+    uint16_t keepsInfo : 1;    // the info line's text before its comma goes back as read
     int32_t length;            // seconds, from the info line
 };
 

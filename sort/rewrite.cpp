@@ -6,7 +6,6 @@
 #include "playlist_file.h"
 #include "progress.h"
 #include "run_messages.h"
-#include "run_state.h"
 
 // The sorted entries go here first, so that the player's file is replaced
 // whole or not at all; no longer than the longest name the folder must
@@ -71,25 +70,25 @@ static bool writeAll(HANDLE file, const char *text, size_t size)
 
 // The file is flushed to the disk before it replaces the player's, so that
 // a crash or a power cut leaves either the old file or the whole new one.
-static const char *writeNewFile(const char *path, const PlaylistItem *items, const char *text, const uint64_t *order)
+static const char *writeNewFile(const PlaylistFiles *files, const char *path, const PlaylistItem *items,
+                                uint32_t count, const char *text, const uint64_t *order)
 {
     HANDLE file = createNewFile(path);
     if (file == INVALID_HANDLE_VALUE)
         return k_notOpenedForWriting;
     PhaseProgress phase;
-    startPhase(&phase, 2 * itemCount);
+    startPhase(&phase, 2 * count);
     char block[k_writeBlockChars + k_itemTextChars];
-    memcpy(block, k_playlistHeader, k_playlistHeaderChars);
-    char *end = block + k_playlistHeaderChars;
+    char *end = formatPlaylistHeader(block, files->byteOrderMark);
     bool written = true;
     // The records and their text are visited out of memory order: ask for
     // those a few places ahead early, so that their cache misses overlap.
     static const uint32_t k_lookAhead = 16;
     bool prefetching = IsProcessorFeaturePresent(PF_XMMI_INSTRUCTIONS_AVAILABLE);
-    for (uint32_t i = 0; i < itemCount && written; ++i) {
-        if (prefetching && i + 2 * k_lookAhead < itemCount)
+    for (uint32_t i = 0; i < count && written; ++i) {
+        if (prefetching && i + 2 * k_lookAhead < count)
             prefetch(&items[orderedIndex(order[i + 2 * k_lookAhead])]);
-        if (prefetching && i + k_lookAhead < itemCount) {
+        if (prefetching && i + k_lookAhead < count) {
             const PlaylistItem *ahead = &items[orderedIndex(order[i + k_lookAhead])];
             prefetch(text + ahead->title);
             prefetch(text + ahead->fileName);
@@ -110,12 +109,12 @@ static const char *writeNewFile(const char *path, const PlaylistItem *items, con
     return written ? NULL : k_notWrittenBack;
 }
 
-const char *rewritePlaylist(const PlaylistFiles *files, const PlaylistItem *items, const char *text,
+const char *rewritePlaylist(const PlaylistFiles *files, const PlaylistItem *items, uint32_t count, const char *text,
                             const uint64_t *order)
 {
     char newPath[k_pathChars];
     pathInFolder(files, k_newName, newPath);
-    const char *failure = writeNewFile(newPath, items, text, order);
+    const char *failure = writeNewFile(files, newPath, items, count, text, order);
     if (!failure && !replaceFile(newPath, files->path))
         failure = k_notOpenedForWriting;
     if (failure)

@@ -90,7 +90,7 @@ static size_t readFromHandle(void *source, char *to, size_t size)
     return got;
 }
 
-static const char *readItems(HANDLE opened, bool utf8, RunMemory *memory)
+static const char *readItems(HANDLE opened, PlaylistFiles *files, RunMemory *memory)
 {
     // The reader itself takes CR LF for LF and Ctrl-Z for the end.
     LARGE_INTEGER size;
@@ -98,13 +98,14 @@ static const char *readItems(HANDLE opened, bool utf8, RunMemory *memory)
     const char *failure = NULL;
     if (!GetFileSizeEx(opened, &size))
         failure = k_notRead;
-    else if (!(memory->text = allocateText(&size, utf8, &capacity)))
+    else if (!(memory->text = allocateText(&size, files->utf8, &capacity)))
         failure = k_noMemory;
     if (!failure) {
         PlaylistReader reader;
         startReading(&reader, readFromHandle, opened, memory->text, capacity);
-        reader.utf8 = utf8;
+        reader.utf8 = files->utf8;
         failure = readEntries(&reader, memory->items, itemCount);
+        files->byteOrderMark = reader.byteOrderMark;
     }
     CloseHandle(opened);
     return failure;
@@ -123,20 +124,24 @@ static int32_t sortedIndexOf(LRESULT current, const uint64_t *order)
     return -1;
 }
 
-static const char *sortFile(PlaylistFiles *files, PlayerText text, const FILETIME *exportStart, LRESULT current,
-                            RunMemory *memory, int32_t *newCurrent)
+static const char *sortFile(HWND host, PlaylistFiles *files, LRESULT version, LRESULT current, RunMemory *memory,
+                            int32_t *newCurrent)
 {
     HANDLE opened;
-    const char *failure = openExported(files, text, exportStart, &opened);
+    const char *failure = openExported(files, version, &opened);
     if (!failure)
-        failure = readItems(opened, files->utf8, memory);
+        failure = readItems(opened, files, memory);
+    // A file the export left as it was is the player's list only when it
+    // holds the player's entries now.
+    if (!failure && files->unchanged && !entriesAreThePlayers(host, memory->items, memory->text, itemCount))
+        failure = k_notWritten;
     if (failure)
         return failure;
     compareCount = 0;
     orderByLength(memory->items, itemCount, memory->keys, memory->spare);
     setProgressPosition(2 * itemCount);
     *newCurrent = sortedIndexOf(current, memory->keys);
-    failure = rewritePlaylist(files, memory->items, memory->text, memory->keys);
+    failure = rewritePlaylist(files, memory->items, itemCount, memory->text, memory->keys);
     // The player clears its list before it loads the file: a file that it
     // could not open then would leave it empty.
     if (!failure && !opensForReading(files->path))
@@ -181,10 +186,14 @@ void sortPlaylistByLength(HWND dialog, HWND host)
     if (itemCount == 0)
         return;
     // The version says which of the player's files is its own.
-    PlayerText text = playerTextOf(SendMessageA(host, WM_WA_IPC, 0, IPC_GETVERSION));
-    // Only a file written from here on is this export's.
-    FILETIME exportStart;
-    GetSystemTimeAsFileTime(&exportStart);
+    LRESULT version = SendMessageA(host, WM_WA_IPC, 0, IPC_GETVERSION);
+    PlaylistFiles files;
+    if (!findPlaylistFolder(host, &files)) {
+        MessageBoxA(dialog, k_pathTooLong, "Error", MB_OK);
+        return;
+    }
+    // Only a file that the export changed is surely its own.
+    noteFilesBeforeExport(&files);
     LRESULT current = SendMessageA(host, WM_WA_IPC, 0, IPC_WRITEPLAYLIST);
     setProgressSink(&k_barSink);
     startProgress();
@@ -194,11 +203,8 @@ void sortPlaylistByLength(HWND dialog, HWND host)
         MessageBoxA(dialog, k_noMemory, "Error", MB_OK);
         return;
     }
-    PlaylistFiles files;
     int32_t newCurrent = -1;
-    const char *failure = findPlaylistFolder(host, &files)
-                              ? sortFile(&files, text, &exportStart, current, &memory, &newCurrent)
-                              : k_pathTooLong;
+    const char *failure = sortFile(host, &files, version, current, &memory, &newCurrent);
     free(memory.text);
     free(memory.keys);
     // Any failure leaves the host's playlist as it is: it is only cleared

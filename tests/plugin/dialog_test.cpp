@@ -210,8 +210,8 @@ TEST_F(DialogTest, SortsThroughTheDialogAndOpensAfreshNextTime)
             // This host answers as an older player: no folder, so the file
             // is beside its executable; its current entry is the first.
             ASSERT_EQ(namesOf(host.requests),
-                      (std::vector<RequestName>{k_lengthRequest, k_versionRequest, k_exportRequest,
-                                                k_playlistFolderRequest, k_settingsFolderRequest, k_clearRequest,
+                      (std::vector<RequestName>{k_lengthRequest, k_versionRequest, k_playlistFolderRequest,
+                                                k_settingsFolderRequest, k_exportRequest, k_clearRequest,
                                                 k_enqueueRequest, k_lengthRequest, k_setPositionRequest}));
             EXPECT_EQ(host.requests[6].data, host.playlistPath + std::string(1, '\0'));
             EXPECT_EQ(readFileBytes(host.playlistPath), "#EXTM3U\r\n"
@@ -279,12 +279,10 @@ TEST_P(FailedRunTest, ShowsAnErrorAndKeepsTheDialogOpen)
             if (run.barPosition >= 0) {
                 EXPECT_EQ(barPosition(dialog), run.barPosition);
             }
-            // Memory is asked for before the folder.
-            std::vector<RequestName> expected = {k_lengthRequest, k_versionRequest, k_exportRequest,
-                                                 k_playlistFolderRequest, k_settingsFolderRequest};
-            if (run.listLength < 0)
-                expected.resize(3);
-            EXPECT_EQ(namesOf(host.requests), expected);
+            // The folder is known before the export, memory asked for after it.
+            EXPECT_EQ(namesOf(host.requests),
+                      (std::vector<RequestName>{k_lengthRequest, k_versionRequest, k_playlistFolderRequest,
+                                                k_settingsFolderRequest, k_exportRequest}));
         },
         closeWithButton,
     });

@@ -93,34 +93,7 @@ TEST_F(PlayerFiles, AFolderWithNoRoomForTheLongerName)
     runSort(&host);
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Playlist file path is too long"});
     EXPECT_EQ(namesOf(host.requests),
-              (std::vector<RequestName>{k_lengthRequest, k_versionRequest, k_exportRequest, k_playlistFolderRequest}));
-}
-
-TEST_F(PlayerFiles, OnlyAFileThisExportWrote)
-{
-    const struct {
-        const char *name;
-        int ageSeconds;
-        bool sorted;
-    } cases[] = {
-        {"written now", 0, true},
-        {"within the 2 seconds of a FAT time stamp", 1, true},
-        {"an hour old", 3600, false},
-        {"a minute old", 60, false},
-    };
-    for (const auto &c : cases) {
-        host.exportAgeSeconds = c.ageSeconds;
-        runSort(&host);
-        if (c.sorted) {
-            EXPECT_TRUE(host.messageBoxes.empty()) << c.name;
-            EXPECT_EQ(readFileBytes(host.playlistPath), k_sorted) << c.name;
-        } else {
-            EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: The player did not write its playlist file"})
-                << c.name;
-            EXPECT_EQ(readFileBytes(host.playlistPath), k_unsorted) << c.name;
-            EXPECT_EQ(namesOf(host.requests), requestsUpToTheFile(host)) << c.name;
-        }
-    }
+              (std::vector<RequestName>{k_lengthRequest, k_versionRequest, k_playlistFolderRequest}));
 }
 
 // The entries of a Unicode player's playlist, in UTF-8: Cyrillic, Greek,
@@ -154,67 +127,131 @@ TEST_F(PlayerFiles, AFreshUtf8CopyIsTheFileOfTheRun)
     EXPECT_EQ(enqueuedName(host), host.utf8PlaylistPath + std::string(1, '\0'));
 }
 
-// A file an earlier export left: written an hour ago.
-void writeOldFile(const std::string &path, const std::string &bytes)
+// A file an earlier export left, or another program wrote: its last write
+// this long ago.
+void writeFileWrittenAgo(const std::string &path, const std::string &bytes, double seconds)
 {
     ASSERT_TRUE(writeFileBytes(path, bytes));
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
-    time.QuadPart -= 3600ull * 10000000;
-    FILETIME old = {time.LowPart, time.HighPart};
-    SetFileTime(file, nullptr, nullptr, &old);
-    CloseHandle(file);
+    ASSERT_TRUE(setWrittenAgo(path, seconds));
+}
+
+void writeOldFile(const std::string &path, const std::string &bytes)
+{
+    writeFileWrittenAgo(path, bytes, 3600);
+}
+
+TEST_F(PlayerFiles, OnlyAFileThisExportChanged)
+{
+    // A file counts as this export's by its own last write and size, never
+    // by the clock; an unchanged one is refused by every player that writes
+    // at every export, even when it equals the list.
+    const struct {
+        const char *name;
+        LRESULT version;
+        bool exports;
+        int clockLagSeconds;     // the export's file times lag this far
+        double writtenAgo;       // not exported: the file left this long ago
+        bool sorted;
+    } cases[] = {
+        {"written now", 1, true, 0, 0, true},
+        {"its server's clock 10 s behind", 1, true, 10, 0, true},
+        {"its server's clock an hour behind", 0x5012, true, 3600, 0, true},
+        {"not written, the file an hour old", 1, false, 0, 3600, false},
+        {"not written, the file written 1.5 s before the request", 1, false, 0, 1.5, false},
+        {"not written, the file written a moment before the request", 0x2081, false, 0, 0.01, false},
+        {"5.11, not written, an old file that equals the list", 0x5011, false, 0, 3600, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        host.version = c.version;
+        host.exports = c.exports;
+        host.exportAgeSeconds = c.clockLagSeconds;
+        host.knowsLocations = true;
+        host.locations = {L"C:\\Music\\long.mp3", L"C:\\Music\\short.mp3"};
+        if (!c.exports)
+            writeFileWrittenAgo(host.playlistPath, k_unsorted, c.writtenAgo);
+        runSort(&host);
+        if (c.sorted) {
+            EXPECT_TRUE(host.messageBoxes.empty());
+            EXPECT_EQ(readFileBytes(host.playlistPath), k_sorted);
+        } else {
+            EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: The player did not write its playlist file"});
+            EXPECT_EQ(readFileBytes(host.playlistPath), k_unsorted);
+            EXPECT_EQ(namesOf(host.requests), requestsUpToTheFile(host));
+        }
+    }
 }
 
 TEST_F(PlayerFiles, TheVersionSaysWhichFileIsThePlayers)
 {
-    // Every export writes a fresh winamp.m3u; the case says what stands
-    // beside it. A Unicode player (5.3 and later) writes both files, each
-    // on its own; an older one never writes winamp.m3u8.
+    // The case says what each export writes: winamp.m3u fresh, or nothing
+    // (a player from 5.64 whose list did not change); and what stands beside
+    // it. A Unicode player (5.3 and later) writes both files, each on its
+    // own; an older one never writes winamp.m3u8. A player that knows the
+    // location request answers it from its list, which is either the old
+    // winamp.m3u8's or another.
     enum Utf8File { k_none, k_old, k_fresh };
-    enum Outcome { k_sortsUtf8, k_sortsAnsi, k_refused };
-    const std::string oldUtf8 = "#EXTM3U\r\n#EXTINF:1,Old\r\nold.mp3\r\n#EXTINF:2,Older\r\nolder.mp3\r\n";
+    enum Outcome { k_sortsUtf8, k_sortsOldUtf8, k_sortsAnsi, k_refused };
+    enum List { k_unknown, k_theOldFiles, k_another };
+    const std::string oldUtf8 = "#EXTM3U\r\n#EXTINF:2,Older\r\nolder.mp3\r\n#EXTINF:1,\xC3\x84lter\r\n\xC3\xA4lter.mp3\r\n";
+    const std::string oldUtf8Sorted =
+        "#EXTM3U\r\n#EXTINF:1,\xC3\x84lter\r\n\xC3\xA4lter.mp3\r\n#EXTINF:2,Older\r\nolder.mp3\r\n";
     const struct {
         const char *name;
         LRESULT version;
+        bool ansiWritten;
         Utf8File utf8;
+        List list;
         Outcome outcome;
     } cases[] = {
-        {"5.66, both written", 0x5066, k_fresh, k_sortsUtf8},
-        {"5.66, its winamp.m3u8 not written", 0x5066, k_old, k_refused},
-        {"5.66, no winamp.m3u8", 0x5066, k_none, k_refused},
-        {"5.3, its winamp.m3u8 not written", 0x5030, k_old, k_refused},
-        {"5.12, an old winamp.m3u8 left by another", 0x5012, k_old, k_sortsAnsi},
-        {"5.12, a fresh winamp.m3u8 is not its own", 0x5012, k_fresh, k_sortsAnsi},
-        {"5.2x, the last before Unicode", 0x502F, k_fresh, k_sortsAnsi},
-        {"2.81, an old winamp.m3u8", 0x2081, k_old, k_sortsAnsi},
-        {"1.x", 0x1090, k_old, k_sortsAnsi},
-        {"a host that does not say, both written", 1, k_fresh, k_sortsUtf8},
-        {"a host that does not say, an old winamp.m3u8", 1, k_old, k_refused},
-        {"a host that does not say, no winamp.m3u8", 1, k_none, k_sortsAnsi},
-        {"an answer past 5.x says nothing", 0x10000, k_old, k_refused},
-        {"an answer below 1.0 says nothing", 0x0FFF, k_none, k_sortsAnsi},
+        {"5.66, both written", 0x5066, true, k_fresh, k_unknown, k_sortsUtf8},
+        {"5.66, its winamp.m3u8 not written", 0x5066, true, k_old, k_unknown, k_refused},
+        {"5.66, its winamp.m3u8 not written, other entries", 0x5066, true, k_old, k_another, k_refused},
+        {"5.66, its winamp.m3u8 not written, the list's entries", 0x5066, true, k_old, k_theOldFiles,
+         k_sortsOldUtf8},
+        {"5.66, no winamp.m3u8", 0x5066, true, k_none, k_theOldFiles, k_refused},
+        {"5.9, nothing written, the list's entries", 0x5092, false, k_old, k_theOldFiles, k_sortsOldUtf8},
+        {"5.9, nothing written, other entries", 0x5092, false, k_old, k_another, k_refused},
+        {"5.9, nothing written, the location request unknown", 0x5092, false, k_old, k_unknown, k_refused},
+        {"5.64, nothing written, the list's entries", 0x5064, false, k_old, k_theOldFiles, k_sortsOldUtf8},
+        {"5.63, nothing written, the list's entries", 0x5063, false, k_old, k_theOldFiles, k_refused},
+        {"5.3, its winamp.m3u8 not written", 0x5030, true, k_old, k_theOldFiles, k_refused},
+        {"5.12, an old winamp.m3u8 left by another", 0x5012, true, k_old, k_theOldFiles, k_sortsAnsi},
+        {"5.12, a fresh winamp.m3u8 is not its own", 0x5012, true, k_fresh, k_unknown, k_sortsAnsi},
+        {"5.2x, the last before Unicode", 0x502F, true, k_fresh, k_unknown, k_sortsAnsi},
+        {"2.81, an old winamp.m3u8", 0x2081, true, k_old, k_unknown, k_sortsAnsi},
+        {"1.x", 0x1090, true, k_old, k_unknown, k_sortsAnsi},
+        {"a host that does not say, both written", 1, true, k_fresh, k_unknown, k_sortsUtf8},
+        {"a host that does not say, an old winamp.m3u8", 1, true, k_old, k_theOldFiles, k_refused},
+        {"a host that does not say, nothing written", 1, false, k_old, k_theOldFiles, k_refused},
+        {"a host that does not say, no winamp.m3u8", 1, true, k_none, k_unknown, k_sortsAnsi},
+        {"an answer past 5.x says nothing", 0x10000, true, k_old, k_theOldFiles, k_refused},
+        {"an answer below 1.0 says nothing", 0x0FFF, true, k_none, k_unknown, k_sortsAnsi},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         host.playlistFolder = newFolder(std::to_string(&c - cases));
         host.version = c.version;
         host.exported = k_unsorted;
+        host.exports = c.ansiWritten;
         host.exportsUtf8 = c.utf8 == k_fresh;
         host.exportedUtf8 = k_unicodeUnsorted;
+        host.knowsLocations = c.list != k_unknown;
+        host.locations = {L"older.mp3", c.list == k_theOldFiles ? L"\u00E4lter.mp3" : L"alter.mp3"};
         const std::string utf8Path = host.playlistFolder + "\\winamp.m3u8";
+        const std::string ansiPath = host.playlistFolder + "\\winamp.m3u";
         if (c.utf8 == k_old)
             writeOldFile(utf8Path, oldUtf8);
+        if (!c.ansiWritten)
+            writeOldFile(ansiPath, k_unsorted);
         const std::string utf8Before = c.utf8 == k_old ? oldUtf8 : c.utf8 == k_fresh ? k_unicodeUnsorted : "(missing)";
         runSort(&host);
 
-        const std::string ansiPath = host.playlistFolder + "\\winamp.m3u";
         switch (c.outcome) {
         case k_sortsUtf8:
+        case k_sortsOldUtf8:
             EXPECT_TRUE(host.messageBoxes.empty());
-            EXPECT_EQ(readFileBytes(utf8Path), k_unicodeSorted);
+            EXPECT_EQ(readFileBytes(utf8Path), c.outcome == k_sortsUtf8 ? k_unicodeSorted : oldUtf8Sorted);
             EXPECT_EQ(readFileBytes(ansiPath), k_unsorted);
             EXPECT_EQ(enqueuedName(host), utf8Path + std::string(1, '\0'));
             break;
@@ -228,10 +265,69 @@ TEST_F(PlayerFiles, TheVersionSaysWhichFileIsThePlayers)
             EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: The player did not write its playlist file"});
             EXPECT_EQ(readFileBytes(ansiPath), k_unsorted);
             EXPECT_EQ(readFileBytes(utf8Path), utf8Before);
-            EXPECT_EQ(namesOf(host.requests), requestsUpToTheFile(host));
             break;
         }
     }
+}
+
+TEST_F(PlayerFiles, AnUnchangedFileIsThePlayersOnlyLocationForLocation)
+{
+    // The current player, its list unchanged since its last write: what it
+    // answers for each entry decides. Its answers are UTF-16, the file's
+    // UTF-8, compared byte for byte.
+    host.version = 0x5092;
+    host.playlistFolder = newFolder("playlists");
+    host.exports = false;
+    const std::wstring kukushka = L"C:\\\u041C\u0443\u0437\u044B\u043A\u0430\\kukushka.mp3";
+    const std::wstring nippon = L"C:\\\u97F3\u697D\\\u65E5\u672C.mp3";
+    const struct {
+        const char *name;
+        std::vector<std::wstring> locations;
+        bool sorted;
+    } cases[] = {
+        {"every location the same", {kukushka, nippon}, true},
+        {"one in another case", {kukushka, L"c:\\\u97F3\u697D\\\u65E5\u672C.mp3"}, false},
+        {"one a character shorter", {kukushka, nippon.substr(0, nippon.size() - 1)}, false},
+        {"one with a character more", {kukushka, nippon + L"3"}, false},
+        {"one empty", {kukushka, L""}, false},
+        {"the second not answered", {kukushka}, false},
+        {"one a lone surrogate", {kukushka, L"C:\\\xD800.mp3"}, false},
+        {"one longer than any location", {kukushka, std::wstring(600, L'x')}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeOldFile(host.utf8PlaylistPath = host.playlistFolder + "\\winamp.m3u8", k_unicodeUnsorted);
+        host.knowsLocations = true;
+        host.locations = c.locations;
+        runSort(&host);
+        if (c.sorted) {
+            EXPECT_TRUE(host.messageBoxes.empty());
+            EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), k_unicodeSorted);
+        } else {
+            EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: The player did not write its playlist file"});
+            EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), k_unicodeUnsorted);
+            EXPECT_FALSE(host.cleared);
+        }
+    }
+}
+
+TEST_F(PlayerFiles, TheByteOrderMarkStaysWithTheFileAndItsCopy)
+{
+    // The current player reads a file without the mark in the ANSI code page.
+    const std::string mark = "\xEF\xBB\xBF";
+    host.version = 0x5092;
+    host.playlistFolder = newFolder("playlists");
+    host.exportsUtf8 = true;
+    host.exportedUtf8 = mark + k_unicodeUnsorted;
+    runSort(&host);
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{});
+    EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), mark + k_unicodeSorted);
+
+    // The copy kept when the player does not load the sorted file.
+    host.loads = false;
+    runSort(&host);
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(readFileBytes(host.playlistFolder + "\\zemro.m3u8"), mark + k_unicodeSorted);
 }
 
 TEST_F(PlayerFiles, AFaultyUtf8CopyIsTheRunsFailure)

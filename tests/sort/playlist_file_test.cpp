@@ -258,10 +258,10 @@ TEST(PlaylistRead, TheBlockHoldsNoMoreThanTheEntriesCanFill)
     EXPECT_EQ(readPlaylistEntry(&r.reader, &item), k_readTooLong);
 }
 
-std::string written(const char *text, const PlaylistItem *items, size_t count)
+std::string written(const char *text, const PlaylistItem *items, size_t count, bool byteOrderMark = false)
 {
-    std::string out = k_playlistHeader;
     std::vector<char> block(k_itemTextChars);
+    std::string out(block.data(), formatPlaylistHeader(block.data(), byteOrderMark));
     for (size_t i = 0; i < count; ++i)
         out.append(block.data(), formatPlaylistItem(block.data(), &items[i], text));
     return out;
@@ -279,10 +279,10 @@ TEST(PlaylistWrite, InfoLinesOnlyWhereTheyWereRead)
 {
     std::vector<char> text = textBlock("C:\\Music\\a.mp3|Artist - Song, Live|http://radio/stream|b.mp3");
     PlaylistItem items[4] = {};
-    items[0] = {0, 15, 14, 19, 1, 305};
-    items[1] = {35, 0, 19, 0, 0, -1};
-    items[2] = {55, 0, 5, 0, 1, INT32_MIN};
-    items[3] = {0, 0, 0, 0, 1, 0};
+    items[0] = {0, 15, 14, 19, 1, 0, 305};
+    items[1] = {35, 0, 19, 0, 0, 0, -1};
+    items[2] = {55, 0, 5, 0, 1, 0, INT32_MIN};
+    items[3] = {0, 0, 0, 0, 1, 0, 0};
     EXPECT_EQ(written(text.data(), items, 4), "#EXTM3U\r\n"
                                     "#EXTINF:305,Artist - Song, Live\r\nC:\\Music\\a.mp3\r\n"
                                     "http://radio/stream\r\n"
@@ -301,7 +301,7 @@ TEST(PlaylistWrite, FullRecordsFit)
     for (int i = 0; i < 259; ++i)
         path += face;
     std::vector<char> text = textBlock(title + path);
-    PlaylistItem item = {(uint32_t)title.size(), 0, (uint16_t)path.size(), (uint16_t)title.size(), 1, INT32_MIN};
+    PlaylistItem item = {(uint32_t)title.size(), 0, (uint16_t)path.size(), (uint16_t)title.size(), 1, 0, INT32_MIN};
     std::vector<char> block(k_itemTextChars, 'z');
     char *end = formatPlaylistItem(block.data(), &item, text.data());
     EXPECT_LE(end - block.data() + 15, (ptrdiff_t)k_itemTextChars);
@@ -327,6 +327,77 @@ TEST(PlaylistWrite, WhatIsReadIsWrittenBackAsItWas)
         EXPECT_TRUE(onlyEmptyLinesLeft(&r.reader));
         EXPECT_EQ(written(r.block.data(), items, 7), text);
     }
+}
+
+TEST(PlaylistWrite, TheMarkAndTheInfoLinesAsThePlayerWroteThem)
+{
+    // The mark stays where the file had it and is never added; an info line
+    // whose comma follows "#EXTINF:" keeps the text before its comma as it
+    // was (the number and a stream's fields), and is sorted by the number.
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string fields = "-1 tvg-logo=\"http://example.net/logo.png\" group-title=\"News\"";
+    const std::string cyrillic = "\xD0\x9D\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xB8";
+    const struct {
+        const char *name;
+        std::string file;
+        std::string written; // empty: the file as it was
+        int32_t length;
+    } cases[] = {
+        {"the mark before the header", mark + "#EXTM3U\r\n#EXTINF:5,T\r\na\r\n", "", 5},
+        {"the mark before another header", mark + "#M3U\r\na\r\n", mark + "#EXTM3U\r\na\r\n", k_unknownLength},
+        {"no mark, none added", "#EXTM3U\r\n#EXTINF:5,T\r\na\r\n", "", 5},
+        {"the mark's bytes further on are text", "#EXTM3U\r\n#EXTINF:5," + mark + "T\r\n" + mark + "a\r\n", "", 5},
+        {"the mark's first two bytes only", "\xEF\xBB#EXTM3U\r\na\r\n", "#EXTM3U\r\na\r\n", k_unknownLength},
+        {"a stream's fields", "#EXTM3U\r\n#EXTINF:" + fields + ",Radio One\r\nhttp://radio/\r\n", "", -1},
+        {"fields in UTF-8", "#EXTM3U\r\n#EXTINF:-1 group-title=\"" + cyrillic + "\"," + cyrillic + "\r\nh\r\n", "", -1},
+        {"a comma inside a field", "#EXTM3U\r\n#EXTINF:7 group-title=\"A,B\",T\r\nx\r\n", "", 7},
+        {"a leading zero", "#EXTM3U\r\n#EXTINF:0123,T\r\nx\r\n", "", 123},
+        {"a leading space", "#EXTM3U\r\n#EXTINF: 12,T\r\nx\r\n", "", 12},
+        {"a plus sign", "#EXTM3U\r\n#EXTINF:+12,T\r\nx\r\n", "", 12},
+        {"nothing before the comma", "#EXTM3U\r\n#EXTINF:,T\r\nx\r\n", "", 0},
+        {"a number past the 32-bit range", "#EXTM3U\r\n#EXTINF:99999999999,T\r\nx\r\n", "", INT32_MAX},
+        {"a CR inside the fields", "#EXTM3U\r\n#EXTINF:1 a\rb,T\r\nx\r\n", "", 1},
+        {"LF line ends", "#EXTM3U\n#EXTINF:-1 x=\"y\",T\nx\n", "#EXTM3U\r\n#EXTINF:-1 x=\"y\",T\r\nx\r\n", -1},
+        {"the title still cut", "#EXTM3U\r\n#EXTINF:3 x=\"y\"," + std::string(300, 't') + "\r\nx\r\n",
+         "#EXTM3U\r\n#EXTINF:3 x=\"y\"," + std::string(255, 't') + "\r\nx\r\n", 3},
+        // Written as before: the number alone.
+        {"the comma right after the tag", "#EXTM3U\r\n#EXTINF,9 T\r\nx\r\n", "#EXTM3U\r\n#EXTINF:9,9 T\r\nx\r\n", 9},
+        {"no colon after the tag", "#EXTM3U\r\n#EXTINF 12 x,T\r\nx\r\n", "#EXTM3U\r\n#EXTINF:12,T\r\nx\r\n", 12},
+        {"no comma", "#EXTM3U\r\n#EXTINF:12 x\r\nx\r\n", "#EXTM3U\r\n#EXTINF:12,\r\nx\r\n", 12},
+        {"the tag alone", "#EXTM3U\r\n#EXTINF\r\nx\r\n", "#EXTM3U\r\n#EXTINF:0,\r\nx\r\n", 0},
+    };
+    for (const auto &c : cases) {
+        for (bool utf8 : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (utf8 ? "" : " (8-bit text)"));
+            BytesReader r(c.file, utf8);
+            PlaylistItem item;
+            ASSERT_EQ(skipPlaylistHeader(&r.reader), k_readOk);
+            ASSERT_EQ(readPlaylistEntry(&r.reader, &item), k_readOk);
+            EXPECT_TRUE(onlyEmptyLinesLeft(&r.reader));
+            EXPECT_EQ(item.length, c.length);
+            EXPECT_EQ(written(r.block.data(), &item, 1, r.reader.byteOrderMark), c.written.empty() ? c.file : c.written);
+        }
+    }
+}
+
+TEST(PlaylistWrite, TheLongestKeptInfoLineFits)
+{
+    // 1022 characters of four bytes each, all but the tag, the comma and
+    // the title before the comma; and the sixteen-byte copies' overshoot.
+    const std::string face = "\xF0\x9F\x98\x80";
+    std::string info = "#EXTINF:1";
+    for (int i = 0; i < 1022 - 11; ++i)
+        info += face;
+    info += ",t";
+    const std::string location = std::string(259, 'p');
+    BytesReader r("#EXTM3U\r\n" + info + "\r\n" + location + "\r\n", true);
+    PlaylistItem item;
+    ASSERT_EQ(skipPlaylistHeader(&r.reader), k_readOk);
+    ASSERT_EQ(readPlaylistEntry(&r.reader, &item), k_readOk);
+    std::vector<char> block(k_itemTextChars, 'z');
+    char *end = formatPlaylistItem(block.data(), &item, r.block.data());
+    EXPECT_LE(end - block.data() + 15, (ptrdiff_t)k_itemTextChars);
+    EXPECT_EQ(std::string(block.data(), end), info + "\r\n" + location + "\r\n");
 }
 
 TEST(PlaylistRead, Utf8TitlesAreCutAfter255Characters)

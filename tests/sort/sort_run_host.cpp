@@ -59,9 +59,10 @@ void runSort(SortRunHost *host)
 
 std::vector<RequestName> requestsUpToTheFile(const SortRunHost &host)
 {
-    std::vector<RequestName> names = {k_lengthRequest, k_versionRequest, k_exportRequest, k_playlistFolderRequest};
+    std::vector<RequestName> names = {k_lengthRequest, k_versionRequest, k_playlistFolderRequest};
     if (host.playlistFolder.empty())
         names.push_back(k_settingsFolderRequest);
+    names.push_back(k_exportRequest);
     return names;
 }
 

@@ -248,12 +248,7 @@ TEST(SortRunFailure, LeavesThePlaylistAsItWas)
         runSort(&host);
 
         EXPECT_EQ(host.messageBoxes, std::vector<std::string>{std::string("Error: ") + c.message}) << c.name;
-        // Memory for the records is asked for before the folder.
-        bool allocates = strstr(c.message, "memory") != nullptr;
-        std::vector<RequestName> expected = requestsUpToTheFile(host);
-        if (allocates)
-            expected.resize(3);
-        EXPECT_EQ(namesOf(host.requests), expected) << c.name;
+        EXPECT_EQ(namesOf(host.requests), requestsUpToTheFile(host)) << c.name;
         EXPECT_EQ(readFileBytes(host.playlistPath), c.exports ? c.exported : "(missing)") << c.name;
         expectNoNewFile(host);
         EXPECT_TRUE(IsWindowEnabled(host.bar)) << c.name;
@@ -273,7 +268,10 @@ TEST(SortRunFailure, HostFolderTooLongForThePath)
     host.exported = "#EXTM3U\r\na\r\n";
     runSort(&host);
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Playlist file path is too long"});
-    expectStoppedAfterExport(host);
+    // The folder is known before the export: no export is asked for.
+    EXPECT_EQ(namesOf(host.requests),
+              (std::vector<RequestName>{k_lengthRequest, k_versionRequest, k_playlistFolderRequest,
+                                        k_settingsFolderRequest}));
     closeSortRunHost(&host);
 
     // One character less and the name just fits.

@@ -15,13 +15,21 @@ struct ExportedEntry {
     long length; // -1 without an info line
 };
 
+// The UTF-8 byte order mark that the current player's winamp.m3u8 begins with.
+const char k_utf8Mark[] = "\xEF\xBB\xBF";
+
+inline size_t markSize(const std::string &exported)
+{
+    return exported.compare(0, 3, k_utf8Mark) == 0 ? 3 : 0;
+}
+
 // An info line belongs to the location line after it.
 inline std::vector<ExportedEntry> entriesOf(const std::string &exported)
 {
     std::vector<ExportedEntry> entries;
     std::string pending;
     long length = -1;
-    size_t start = 0;
+    size_t start = markSize(exported);
     bool header = true;
     while (start < exported.size()) {
         size_t end = exported.find('\n', start);
@@ -46,13 +54,15 @@ inline std::vector<ExportedEntry> entriesOf(const std::string &exported)
 }
 
 
-// What a sort must leave: the same entries, by length, ties in their order.
+// What a sort must leave: the same entries, by length, ties in their order,
+// each as the host wrote it; the mark stays where the file had it.
 inline std::string sortedByLength(const std::string &exported)
 {
     std::vector<ExportedEntry> entries = entriesOf(exported);
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ExportedEntry &a, const ExportedEntry &b) { return a.length < b.length; });
-    std::string out = exported.compare(0, 7, "#EXTM3U") == 0 ? exported.substr(0, exported.find('\n') + 1) : "";
+    size_t mark = markSize(exported);
+    std::string out = exported.compare(mark, 7, "#EXTM3U") == 0 ? exported.substr(0, exported.find('\n') + 1) : "";
     for (const ExportedEntry &e : entries)
         out += e.text;
     return out;

@@ -15,6 +15,7 @@ const RequestName k_enqueueRequest(WM_COPYDATA, IPC_PLAYFILE);
 const RequestName k_setPositionRequest(WM_WA_IPC, IPC_SETPLAYLISTPOS);
 const RequestName k_playlistFolderRequest(WM_WA_IPC, IPC_GETM3UDIRECTORY);
 const RequestName k_settingsFolderRequest(WM_WA_IPC, IPC_GETINIDIRECTORY);
+const RequestName k_locationRequest(WM_WA_IPC, IPC_GETPLAYLISTFILEW);
 
 static const char k_hostClass[] = "ZemroRecordingHost";
 static const char k_originalProc[] = "ZemroOriginalProc";
@@ -41,8 +42,12 @@ static unsigned long countEntries(const char *path)
     unsigned long entries = 0;
     bool lineStart = true, infoLine = false;
     size_t got;
+    bool first = true;
     while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) {
-        for (size_t i = 0; i < got; ++i) {
+        // The byte order mark before the header is no part of a line.
+        size_t start = first && got >= 3 && memcmp(chunk, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+        first = false;
+        for (size_t i = start; i < got; ++i) {
             if (lineStart)
                 infoLine = chunk[i] == '#';
             lineStart = chunk[i] == '\n';
@@ -67,16 +72,8 @@ static void setPlaylistPaths(RecordingHost *host)
 static void writeExported(const std::string &path, const std::string &bytes, int ageSeconds)
 {
     writeFileBytes(path, bytes); /* a failure shows in the run */
-    if (ageSeconds == 0)
-        return;
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
-    time.QuadPart -= (ULONGLONG)ageSeconds * 10000000;
-    FILETIME old = {time.LowPart, time.HighPart};
-    SetFileTime(file, nullptr, nullptr, &old);
-    CloseHandle(file);
+    if (ageSeconds != 0)
+        setWrittenAgo(path, ageSeconds);
 }
 
 // A pointer into the host's own memory, as the player answers.
@@ -89,7 +86,7 @@ static LRESULT folderAnswer(const std::string &folder)
     return (LRESULT)answered;
 }
 
-static LRESULT answer(UINT message, LPARAM number, const COPYDATASTRUCT *data)
+static LRESULT answer(UINT message, WPARAM wParam, LPARAM number, const COPYDATASTRUCT *data)
 {
     RecordingHost *host = g_host;
     if (message == WM_COPYDATA) {
@@ -123,6 +120,10 @@ static LRESULT answer(UINT message, LPARAM number, const COPYDATASTRUCT *data)
         return 0;
     case IPC_SETPLAYLISTPOS:
         return 0;
+    case IPC_GETPLAYLISTFILEW:
+        if (!host->knowsLocations)
+            break;
+        return wParam < host->locations.size() ? (LRESULT)host->locations[wParam].c_str() : 0;
     }
     return 1; // what the player answers to a request it does not know
 }
@@ -139,7 +140,7 @@ static LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARA
              wParam});
     if (g_host->onRequest)
         g_host->onRequest(g_host, number, false);
-    LRESULT result = answer(message, number, data);
+    LRESULT result = answer(message, wParam, number, data);
     if (g_host->onRequest)
         g_host->onRequest(g_host, number, true);
     return result;

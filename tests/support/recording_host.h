@@ -30,6 +30,7 @@ extern const RequestName k_enqueueRequest;
 extern const RequestName k_setPositionRequest;
 extern const RequestName k_playlistFolderRequest;
 extern const RequestName k_settingsFolderRequest;
+extern const RequestName k_locationRequest;
 std::vector<RequestName> namesOf(const std::vector<HostRequest> &requests);
 
 struct BarMessage {
@@ -61,6 +62,10 @@ struct RecordingHost {
     std::string settingsFolder;
     // Answered to the playlist folder request as it is, when not 0.
     LRESULT playlistFolderAnswer = 0;
+    // A Unicode player's list, which it answers the location request from
+    // (0 past its end); without it, the request is one it does not know.
+    bool knowsLocations = false;
+    std::vector<std::wstring> locations;
     // False: the host keeps no lists, so that a benchmark's probes see the
     // run's own memory alone.
     bool records = true;

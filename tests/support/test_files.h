@@ -20,6 +20,10 @@ std::string tempPath(const std::string &name);
 // A file beside this program.
 std::string besideExecutable(const std::string &name);
 
+// Sets the file's last-write time this many seconds before now (after it,
+// for a negative number). False when that cannot be done.
+bool setWrittenAgo(const std::string &path, double seconds);
+
 // Removes a folder and everything in it, read-only files too.
 void removeTree(const std::string &folder);
 

@@ -12,6 +12,21 @@ std::string besideExecutable(const std::string &name)
     return std::string(path) + "\\" + name;
 }
 
+bool setWrittenAgo(const std::string &path, double seconds)
+{
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
+    time.QuadPart -= (LONGLONG)(seconds * 10000000);
+    FILETIME written = {time.LowPart, time.HighPart};
+    bool set = SetFileTime(file, NULL, NULL, &written) != FALSE;
+    CloseHandle(file);
+    return set;
+}
+
 void removeTree(const std::string &folder)
 {
     WIN32_FIND_DATAA found;
