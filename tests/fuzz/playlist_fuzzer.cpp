@@ -23,8 +23,6 @@
 static const size_t k_pieces[] = {1, 2, 3, 7, 61, 4096, 65536, (size_t)-1};
 static const uint8_t k_utf8Flag = 1, k_highCountFlag = 0x10, k_failureFlag = 0x20;
 
-static const ReferenceRules k_rules = {false, false};
-
 // The run's reading of the file, and when it sorts, the file it writes.
 static const char *runOn(const std::string &file, uint32_t count, bool utf8, size_t piece, size_t failAt,
                          std::string *sorted)
@@ -42,8 +40,8 @@ static const char *runOn(const std::string &file, uint32_t count, bool utf8, siz
     std::vector<uint64_t> keys(count), spare(count);
     compareCount = 0;
     orderByLength(items.data(), count, keys.data(), spare.data());
-    *sorted = k_playlistHeader;
     std::vector<char> block(k_itemTextChars);
+    sorted->assign(block.data(), formatPlaylistHeader(block.data(), r.reader.byteOrderMark));
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t index = orderedIndex(keys[i]);
         if (index >= count)
@@ -82,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const std::string file((const char *)data + at, size - at);
 
-    ReferenceOutcome expected = referenceSort(file, count, utf8, k_rules);
+    ReferenceOutcome expected = referenceSort(file, count, utf8);
     std::string sorted;
     const char *message = runOn(file, count, utf8, piece, failAt, &sorted);
     const char *k_notRead = "Could not read playlist file";

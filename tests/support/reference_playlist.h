@@ -1,7 +1,9 @@
 // A plain, slow reading and sorting of an exported playlist, written from
 // the rules the README gives and sharing nothing with the plug-in's own
 // reader and writer: what a run must tell the user, or the exact bytes of
-// the file it must leave. The fuzzer holds the plug-in to it.
+// the file it must leave. The fuzzer holds the plug-in to it. Beyond the
+// first rules: a byte order mark is kept, and so is the text of an info
+// line between its "#EXTINF:" and its comma.
 #ifndef REFERENCE_PLAYLIST_H
 #define REFERENCE_PLAYLIST_H
 
@@ -10,14 +12,6 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-
-// Rules the plug-in keeps beyond the README's first ones: a byte order mark
-// that the sorted file keeps, and the text of an info line between its
-// "#EXTINF:" and its comma written back as it was read.
-struct ReferenceRules {
-    bool keepsByteOrderMark;
-    bool keepsInfoText;
-};
 
 struct ReferenceOutcome {
     std::string message; // what the user is told; empty when the file is sorted
@@ -161,7 +155,7 @@ inline Line lineAt(const Reading &r, size_t at)
 
 } // namespace reference
 
-inline ReferenceOutcome referenceSort(const std::string &file, uint32_t count, bool utf8, ReferenceRules rules)
+inline ReferenceOutcome referenceSort(const std::string &file, uint32_t count, bool utf8)
 {
     using namespace reference;
     ReferenceOutcome out;
@@ -226,7 +220,7 @@ inline ReferenceOutcome referenceSort(const std::string &file, uint32_t count, b
                     number = text.substr(8, comma - 8);
             }
             entry.length = numberIn(number);
-            entry.keepsInfoText = rules.keepsInfoText && text.compare(0, 8, "#EXTINF:") == 0 &&
+            entry.keepsInfoText = text.compare(0, 8, "#EXTINF:") == 0 &&
                                   comma != std::string::npos && comma >= 8;
             if (entry.keepsInfoText)
                 entry.infoText = text.substr(8, comma - 8);
@@ -266,7 +260,7 @@ inline ReferenceOutcome referenceSort(const std::string &file, uint32_t count, b
 
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry &a, const Entry &b) { return a.length < b.length; });
-    if (rules.keepsByteOrderMark && file.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    if (file.compare(0, 3, "\xEF\xBB\xBF") == 0)
         out.sorted = "\xEF\xBB\xBF";
     out.sorted += "#EXTM3U\r\n";
     for (const Entry &e : entries) {
