@@ -159,20 +159,20 @@ static bool readChunk(PlaylistReader *reader)
     return got > 0;
 }
 
-// The first LF, NUL or Ctrl-Z at or after p, or end. Finding line ends is
-// most of the reading, and the runtime's memchr goes a byte at a time.
+// The first LF or Ctrl-Z at or after p, or end. Finding line ends is most
+// of the reading, and the runtime's memchr goes a byte at a time. Every
+// other byte, a NUL too, is text: a location comes back as it was.
 static const char *scanFourAtATime(const char *p, const char *end)
 {
     for (; end - p >= 4; p += 4) {
         uint32_t word;
         memcpy(&word, p, 4);
         uint32_t lineFeeds = word ^ 0x0A0A0A0Au, ctrlZs = word ^ 0x1A1A1A1Au;
-        uint32_t zeros = ((word - 0x01010101u) & ~word) | ((lineFeeds - 0x01010101u) & ~lineFeeds) |
-                         ((ctrlZs - 0x01010101u) & ~ctrlZs);
+        uint32_t zeros = ((lineFeeds - 0x01010101u) & ~lineFeeds) | ((ctrlZs - 0x01010101u) & ~ctrlZs);
         if (zeros & 0x80808080u)
             break;
     }
-    while (p < end && *p != '\n' && *p != '\0' && *p != k_ctrlZ)
+    while (p < end && *p != '\n' && *p != k_ctrlZ)
         ++p;
     return p;
 }
@@ -182,11 +182,10 @@ __attribute__((target("sse2"))) static const char *scanSixteenAtATime(const char
 {
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i ctrlZ = _mm_set1_epi8(k_ctrlZ);
-    const __m128i zero = _mm_setzero_si128();
     for (; end - p >= 16; p += 16) {
         __m128i bytes = _mm_loadu_si128((const __m128i *)p);
-        __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, zero));
-        int found = _mm_movemask_epi8(_mm_or_si128(hits, _mm_cmpeq_epi8(bytes, ctrlZ)));
+        __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, ctrlZ));
+        int found = _mm_movemask_epi8(hits);
         if (found)
             return p + __builtin_ctz((unsigned)found);
     }
@@ -226,16 +225,15 @@ static size_t trimLineEnd(const char *line, size_t characters, bool endedByLineF
 }
 
 // The next line, without its line end: *text points at it, valid until the
-// next read, and *length is its length up to its first NUL, which ends the
-// text as it would in a C string. A line of 1023 characters or more is one
-// the player never writes: it is refused, and so is one that the text has
-// no room left for, since the text holds all that the entries can fill.
+// next read, and *length is its length, every byte up to its line end
+// counted. A line of 1023 characters or more is one the player never
+// writes: it is refused, and so is one that the text has no room left for,
+// since the text holds all that the entries can fill.
 static ReadResult readLine(PlaylistReader *reader, const char **text, size_t *length)
 {
-    static const size_t k_noNul = (size_t)-1;
+    static const size_t k_noLineFeed = (size_t)-1;
     size_t scanned = reader->at; // where the search for the line end goes on
-    size_t nul = k_noNul;
-    size_t lineFeed = k_noNul;
+    size_t lineFeed = k_noLineFeed;
     for (;;) {
         const char *end = reader->text + reader->filled;
         const char *found = findLineEnd(reader->text + scanned, end);
@@ -244,12 +242,6 @@ static ReadResult readLine(PlaylistReader *reader, const char **text, size_t *le
             if (*found == '\n') {
                 lineFeed = offset;
                 break;
-            }
-            if (*found == '\0') {
-                if (nul == k_noNul)
-                    nul = offset;
-                scanned = offset + 1;
-                continue;
             }
             // Ctrl-Z ends the file, as the runtime's text mode has it end.
             reader->filled = offset;
@@ -270,14 +262,12 @@ static ReadResult readLine(PlaylistReader *reader, const char **text, size_t *le
         memmove(reader->text, reader->text + dropped, reader->filled - dropped);
         reader->filled -= dropped;
         scanned -= dropped;
-        if (nul != k_noNul)
-            nul -= dropped;
         reader->at = 0;
     }
 
     const char *start = reader->text + reader->at;
     size_t characters;
-    if (lineFeed != k_noNul) {
+    if (lineFeed != k_noLineFeed) {
         characters = trimLineEnd(start, lineFeed - reader->at, true);
         reader->at = lineFeed + 1;
         reader->lineEnded = true;
@@ -290,9 +280,8 @@ static ReadResult readLine(PlaylistReader *reader, const char **text, size_t *le
     }
     if (bytesOfChars(reader, start, characters, k_lineChars - 2) < characters)
         return k_readTooLong;
-    size_t lineStart = (size_t)(start - reader->text);
     *text = start;
-    *length = nul != k_noNul && nul < lineStart + characters ? nul - lineStart : characters;
+    *length = characters;
     return k_readOk;
 }
 

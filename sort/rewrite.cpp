@@ -132,8 +132,38 @@ bool opensForReading(const char *path)
     return true;
 }
 
+// Enough names for every failed run a user would leave copies of.
+static const unsigned k_copyNames = 99;
+
+// The copy's full name: zemro.m3u8, then zemro-2.m3u8, zemro-3.m3u8 and
+// on (.m3u from a winamp.m3u). False once the name does not fit: the
+// folder leaves room for the player's names, not for every number.
+static bool copyName(const PlaylistFiles *files, unsigned number, char copy[k_pathChars])
+{
+    char name[16] = "zemro";
+    char *end = name + 5;
+    if (number > 1) {
+        *end++ = '-';
+        if (number >= 10)
+            *end++ = (char)('0' + number / 10);
+        *end++ = (char)('0' + number % 10);
+    }
+    lstrcpyA(end, files->utf8 ? ".m3u8" : ".m3u");
+    if (strlen(files->folder) + strlen(name) >= k_pathChars)
+        return false;
+    pathInFolder(files, name, copy);
+    return true;
+}
+
 bool keepSortedCopy(const PlaylistFiles *files, char copy[k_pathChars])
 {
-    pathInFolder(files, files->utf8 ? "zemro.m3u8" : "zemro.m3u", copy);
-    return CopyFileA(files->path, copy, FALSE) != FALSE;
+    // Never over a file there: a user's own of that name, or the copy that
+    // an earlier run kept and named in its message.
+    for (unsigned number = 1; number <= k_copyNames && copyName(files, number, copy); ++number) {
+        if (CopyFileA(files->path, copy, TRUE))
+            return true;
+        if (GetLastError() != ERROR_FILE_EXISTS)
+            return false;
+    }
+    return false;
 }

@@ -22,8 +22,9 @@ const char *rewritePlaylist(const PlaylistFiles *files, const PlaylistItem *item
 // open it.
 bool opensForReading(const char *path);
 
-// Copies the run's file to a name in its folder that the player's own saves
-// never touch; false when that fails. copy receives the copy's full name.
+// Copies the run's file to the first free name in its folder of those
+// that the player's own saves never touch, over no file; false when that
+// fails. copy receives the copy's full name.
 bool keepSortedCopy(const PlaylistFiles *files, char copy[k_pathChars]);
 
 #endif

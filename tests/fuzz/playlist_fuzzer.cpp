@@ -1,54 +1,61 @@
-// Arbitrary bytes as the host's exported file. The first byte is the count
-// the host reports (up to 255, past the 170 entries where the sort changes
-// its way); the second says whether the file is UTF-8 and how many bytes
-// each read hands out. Whatever the bytes, reading must neither crash nor
-// hang; an entry that is read must survive a write and a second read
-// intact; and the sorted file must be what the tests' own reading of the
-// playlist says a sort must leave: every entry, by length, ties in order.
+// Arbitrary bytes as the host's exported file, and a run's reading, sort
+// and writing of it held to the tests' own reference (reference_playlist.h):
+// the same message for a file it refuses, the same bytes for one it sorts.
+// The input's first byte is the low byte of the count the host reports;
+// the second says whether the file is UTF-8, how many bytes each read
+// hands out, whether the count's high byte follows and whether two bytes
+// follow that say where reading fails (little-endian, from the file's
+// start). The rest is the file. Reading must neither crash nor hang.
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include <string>
 #include <vector>
 
 #include "bytes_reader.h"
 #include "length_sort.h"
-#include "playlist_check.h"
 #include "playlist_file.h"
+#include "read_entries.h"
+#include "reference_playlist.h"
 #include "run_state.h"
 
 static const size_t k_pieces[] = {1, 2, 3, 7, 61, 4096, 65536, (size_t)-1};
+static const uint8_t k_utf8Flag = 1, k_highCountFlag = 0x10, k_failureFlag = 0x20;
 
-// Reads count entries and what may follow them into items; false when the
-// run would stop with a message.
-static bool readAll(BytesReader *r, std::vector<PlaylistItem> *items, uint32_t count)
+// The run's reading of the file, and when it sorts, the file it writes.
+static const char *runOn(const std::string &file, uint32_t count, bool utf8, size_t piece, size_t failAt,
+                         std::string *sorted)
 {
-    items->resize(count);
-    if (skipPlaylistHeader(&r->reader) != k_readOk)
-        return false;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (readPlaylistEntry(&r->reader, &(*items)[i]) != k_readOk)
-            return false;
-    }
-    return r->reader.lineEnded && onlyEmptyLinesLeft(&r->reader) && !r->reader.failed;
-}
-
-// The file the plug-in writes: the items in the given order.
-static std::string written(const BytesReader &r, const std::vector<PlaylistItem> &items,
-                           const std::vector<uint32_t> &order)
-{
-    std::string text = k_playlistHeader;
+    // The block as the run sizes it: the file, or what the entries can fill.
+    uint64_t limit = playlistTextLimit(count, utf8);
+    BytesReader r(file, utf8, (size_t)(file.size() < limit ? file.size() : limit) + 1);
+    r.source.piece = piece;
+    r.source.failAt = failAt;
+    itemCount = count;
+    std::vector<PlaylistItem> items(count);
+    RunProgress run = {};
+    const char *message = readEntries(&r.reader, items.data(), count, &run);
+    if (message)
+        return message;
+    std::vector<uint64_t> keys(count), spare(count);
+    compareCount = 0;
+    orderByLength(items.data(), count, keys.data(), spare.data(), &run);
     std::vector<char> block(k_itemTextChars);
-    for (uint32_t index : order)
-        text.append(block.data(), formatPlaylistItem(block.data(), &items[index], r.block.data()));
-    return text;
+    sorted->assign(block.data(), formatPlaylistHeader(block.data(), r.reader.byteOrderMark));
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t index = orderedIndex(keys[i]);
+        if (index >= count)
+            abort();
+        sorted->append(block.data(), formatPlaylistItem(block.data(), &items[index], r.block.data()));
+    }
+    return NULL;
 }
 
-static bool sameItem(const BytesReader &a, const PlaylistItem &x, const BytesReader &b, const PlaylistItem &y)
+static void differ(const char *what, const std::string &expected, const std::string &got)
 {
-    return a.fileNameOf(x) == b.fileNameOf(y) && a.titleOf(x) == b.titleOf(y) && x.length == y.length &&
-           x.hasInfoLine == y.hasInfoLine;
+    fprintf(stderr, "%s: the reference says\n%s\nthe run\n%s\n", what, expected.c_str(), got.c_str());
+    abort();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -56,51 +63,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 2)
         return 0;
     uint32_t count = data[0];
-    bool utf8 = data[1] & 1;
-    size_t piece = k_pieces[(data[1] >> 1) & 7];
-    std::string file((const char *)data + 2, size - 2);
-
-    // The block as the run sizes it: the file, or what the entries can fill.
-    uint64_t limit = playlistTextLimit(count, utf8);
-    size_t room = (size_t)(file.size() < limit ? file.size() : limit) + 1;
-    BytesReader first(file, utf8, room);
-    first.source.piece = piece;
-    std::vector<PlaylistItem> items;
-    if (!readAll(&first, &items, count))
-        return 0;
-
-    std::vector<uint32_t> fileOrder(count);
-    for (uint32_t i = 0; i < count; ++i)
-        fileOrder[i] = i;
-    const std::string rewritten = written(first, items, fileOrder);
-    BytesReader again(rewritten, utf8);
-    std::vector<PlaylistItem> reread;
-    if (!readAll(&again, &reread, count))
-        abort();
-    bool locationLooksLikeInfo = false;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (!sameItem(first, items[i], again, reread[i]))
-            abort();
-        locationLooksLikeInfo = locationLooksLikeInfo || first.fileNameOf(items[i]).compare(0, 8, "#EXTINF:") == 0;
+    const uint8_t flags = data[1];
+    size_t at = 2;
+    bool utf8 = flags & k_utf8Flag;
+    size_t piece = k_pieces[(flags >> 1) & 7];
+    if (flags & k_highCountFlag) {
+        if (at >= size)
+            return 0;
+        count |= (uint32_t)data[at++] << 8;
     }
-
-    std::vector<uint64_t> keys(count), spare(count);
-    itemCount = count;
-    compareCount = 0;
-    RunProgress run = {};
-    orderByLength(reread.data(), count, keys.data(), spare.data(), &run);
-    std::vector<uint32_t> sortedOrder(count);
-    std::vector<bool> used(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        sortedOrder[i] = orderedIndex(keys[i]);
-        if (sortedOrder[i] >= count || used[sortedOrder[i]])
-            abort();
-        used[sortedOrder[i]] = true;
+    size_t failAt = std::string::npos;
+    if (flags & k_failureFlag) {
+        if (at + 2 > size)
+            return 0;
+        failAt = data[at] | (size_t)data[at + 1] << 8;
+        at += 2;
     }
-    const std::string sorted = written(again, reread, sortedOrder);
-    // The tests' reading takes every line that starts with "#EXTINF:" for an
-    // info line, so it cannot tell where a location looks like one.
-    if (!locationLooksLikeInfo && sorted != sortedByLength(rewritten))
-        abort();
+    const std::string file((const char *)data + at, size - at);
+
+    ReferenceOutcome expected = referenceSort(file, count, utf8);
+    std::string sorted;
+    const char *message = runOn(file, count, utf8, piece, failAt, &sorted);
+    const char *k_notRead = "Could not read playlist file";
+    std::string got = message ? message : sorted;
+    std::string wanted = expected.message.empty() ? expected.sorted : expected.message;
+    // A read that fails before the bytes the outcome rests on is the run's
+    // failure; one a chunk's read (ZEMRO_READ_CHUNK_CHARS) past the last of
+    // them is never seen; between, the run may have read that far or not.
+    if (failAt < expected.neededAtLeast)
+        wanted = k_notRead;
+    else if (failAt < expected.neededAtMost + k_readChunkChars && got == k_notRead)
+        wanted = k_notRead;
+    if (got != wanted)
+        differ(failAt != std::string::npos ? "with a read that fails" : "the outcome", wanted, got);
+
+    // Sorting the sorted file again changes nothing.
+    if (!message) {
+        std::string again;
+        const char *second = runOn(sorted, count, utf8, (size_t)-1, std::string::npos, &again);
+        if (second || again != sorted)
+            differ("sorted again", sorted, second ? second : again);
+    }
     return 0;
 }

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 std::string describe(const BytesReader &r, const PlaylistItem &item)
 {
     return std::to_string(item.length) + "|" + r.titleOf(item) + "|" + r.fileNameOf(item) + "|" +
@@ -110,7 +112,14 @@ TEST(PlaylistRead, Entries)
         {"just fits with CR LF", "#EXTINF:1," + std::string(1012, 't') + "\r\nx\r\n", 1,
          "1|" + std::string(255, 't') + "|x|info"},
         {"too long without a line end", "#EXTINF:1," + std::string(1013, 't'), 1, "too long"},
-        {"a NUL ends the text", std::string("a\0b\n#EXTINF:5,T\0U\nx\0y\n", 22), 2, "-1||a|bare\n5|T|x|info"},
+        // A NUL is text like any other byte: only LF and Ctrl-Z end a line.
+        {"a NUL is text", "C:\\a\0b.mp3\n#EXTINF:5,T\0U\nx\0y\n"s, 2, "-1||C:\\a\0b.mp3|bare\n5|T\0U|x\0y|info"s},
+        {"a NUL in the number", "#EXTINF:1\0" "2,T\nx\n"s, 1, "1|T|x|info"},
+        {"a line of a NUL alone is an entry", "\0\nb\n"s, 2, "-1||\0|bare\n-1||b|bare"s},
+        {"a NUL at the end of the file", "a\0"s, 1, "-1||a\0|bare"s},
+        {"NULs count towards the location's limit", std::string(259, '\0') + "\n", 1,
+         "-1||" + std::string(259, '\0') + "|bare"},
+        {"a location of 260 NULs is too long", std::string(260, '\0') + "\n", 1, "too long"},
         {"a NUL does not make a long line short", "a" + std::string(1, '\0') + std::string(1021, 'z') + "\nx\n", 1,
          "too long"},
         {"no entries", "", 1, "end of file"},
@@ -205,7 +214,8 @@ TEST(PlaylistRead, OnlyEmptyLinesMayFollowTheLastEntry)
     } cases[] = {{"", true},         {"\n\r\n\n", true},   {"\nb\n", false},
                  {" \n", false},     {"\n\nlast", false},   {"\n\x1A" "b\n", true},
                  {"\r\n\r\n", true}, {"\r\r\n", false}, {std::string(1100, '\r') + "\n", false},
-                 {std::string("\0x\n", 3), true}, {std::string(1, '\0') + std::string(1100, 'x') + "\n", false}};
+                 {"\0x\n"s, false}, {"\n\0\n"s, false}, {"\n\0"s, false},
+                 {std::string(1, '\0') + std::string(1100, 'x') + "\n", false}};
     for (const auto &c : cases) {
         BytesReader r(c.rest);
         EXPECT_EQ(onlyEmptyLinesLeft(&r.reader), c.empty) << c.rest.substr(0, 20);
@@ -497,17 +507,18 @@ TEST(PlaylistRead, AFileThatCannotBeReadIsAFailureNotAnEnd)
 
 TEST(PlaylistRead, TheTextLimitCoversTheLongestEntries)
 {
-    // A header and count entries of the longest lines the player writes,
-    // in the widest characters, fit within the limit and are read whole.
+    // A header and count entries of the longest lines the player writes
+    // (a location holds 259 characters), in the widest characters, fit
+    // within the limit and are read whole.
     for (bool utf8 : {false, true}) {
-        auto longest = [utf8](std::string line) {
-            for (size_t chars = line.size(); chars < 1022; ++chars)
+        auto longest = [utf8](std::string line, size_t chars = 1022) {
+            for (size_t i = line.size(); i < chars; ++i)
                 line += utf8 ? "\xF0\x9F\x98\x80" : "h";
             return line + "\r\n";
         };
         std::string file = longest("");
         for (int i = 0; i < 3; ++i)
-            file += longest("#EXTINF:1,") + longest(std::string(1, '\0'));
+            file += longest("#EXTINF:1,") + longest(std::string(1, '\0'), 259);
         EXPECT_LE(file.size(), playlistTextLimit(3, utf8)) << utf8;
         BytesReader r(file, utf8, (size_t)playlistTextLimit(3, utf8) + 1);
         PlaylistItem item;

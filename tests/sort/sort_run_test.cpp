@@ -50,6 +50,10 @@ void expectNoNewFile(const SortRunHost &host)
 
 // A run whose rewrite failed with message: it asked for nothing after the
 // export, the player's file is as it wrote it and the new file is gone.
+// The rewrite's flush before the replace is not among what these tests
+// check, and cannot be: it guards against a crash or a power cut between
+// the write and the replace, which a test cannot bring about, and a run
+// without it leaves the same bytes and sends the same requests.
 void expectRewriteRefused(const SortRunHost &host, const std::string &message)
 {
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: " + message});
@@ -281,6 +285,96 @@ TEST(SortRunFailure, HostFolderTooLongForThePath)
     closeSortRunHost(&host);
 }
 
+TEST(SortRunFailure, PlaylistFolderAnswerTooLongIsRefused)
+{
+    // A folder the player names but that no path can hold is its answer all
+    // the same: never taken for no answer, with a fall back to another
+    // folder that may hold an older file.
+    const struct {
+        const char *name;
+        size_t chars;
+        bool settingsFolder; // the player names its settings folder too
+    } cases[] = {
+        {"no room for the file's name", 259, true},
+        {"one past the path limit", 260, true},
+        {"one past the path limit, the executable's folder to fall back on", 260, false},
+        {"far past the path limit", 2000, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SortRunHost host;
+        openSortRunHost(&host);
+        const std::string answer = "C:\\" + std::string(c.chars - 3, 'x');
+        host.playlistFolderAnswer = (LRESULT)answer.c_str();
+        if (c.settingsFolder)
+            host.settingsFolder = host.madeFolder;
+        host.count = 1;
+        host.exported = "#EXTM3U\r\na\r\n";
+        runSort(&host);
+
+        EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Playlist file path is too long"});
+        EXPECT_EQ(namesOf(host.requests),
+                  (std::vector<RequestName>{k_lengthRequest, k_versionRequest, k_exportRequest, k_playlistFolderRequest}));
+        EXPECT_EQ(readFileBytes(host.playlistPath), host.exported);
+        closeSortRunHost(&host);
+    }
+}
+
+// Bytes in use in all of the process's heaps, the C runtime's among them.
+size_t heapBytesInUse()
+{
+    HANDLE heaps[256];
+    DWORD count = GetProcessHeaps(256, heaps);
+    size_t total = 0;
+    for (DWORD i = 0; i < count && i < 256; ++i) {
+        if (!HeapLock(heaps[i]))
+            continue;
+        PROCESS_HEAP_ENTRY entry = {};
+        while (HeapWalk(heaps[i], &entry)) {
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                total += entry.cbData;
+        }
+        HeapUnlock(heaps[i]);
+    }
+    return total;
+}
+
+TEST(SortRunMemory, RepeatedRunsLeaveTheHeapWhereItWas)
+{
+    // The records and the file's text are the run's; a run that sorts and
+    // one refused once it has read the file both give them back.
+    std::string exported = "#EXTM3U\r\n";
+    for (int i = 0; i < 2000; ++i)
+        exported += "#EXTINF:" + std::to_string(i % 7) + ",Title " + std::to_string(i) + "\r\nC:\\Music\\" +
+                    std::to_string(i) + ".mp3\r\n";
+    const struct {
+        const char *name;
+        LRESULT count;
+        size_t messages;
+    } cases[] = {
+        {"sorted", 2000, 0},
+        {"more entries than the count", 1999, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SortRunHost host;
+        openSortRunHost(&host);
+        host.records = false; // the host's own lists would grow
+        host.count = c.count;
+        host.exported = exported;
+        runSort(&host); // what stays after a first run is the system's
+        size_t before = heapBytesInUse();
+        for (int i = 0; i < 5; ++i)
+            runSort(&host);
+        size_t after = heapBytesInUse();
+        EXPECT_EQ(host.messageBoxes.size(), c.messages);
+        // Each run takes more than 60 KB for its records and as much for the
+        // file's text; a few hundred bytes are the system's own.
+        EXPECT_LT((long)after - (long)before, 4096L);
+        closeSortRunHost(&host);
+    }
+}
+
 // Holds the file open without sharing write access, from the moment the
 // sort is done until the run is over.
 static HANDLE g_blocker = INVALID_HANDLE_VALUE;
@@ -305,6 +399,63 @@ TEST(SortRunFailure, FileThatCannotBeOpenedForWriting)
     g_blocker = INVALID_HANDLE_VALUE;
 
     expectRewriteRefused(host, "Could not open playlist file for writing");
+    closeSortRunHost(&host);
+}
+
+// Another program takes the sorted file for itself as it replaces the
+// player's, as a scanner may a file just written: it holds the player's
+// file until it has the new one, without sharing its reading.
+struct Grab {
+    std::string playlistPath;
+    std::string newPath;
+    HANDLE held = INVALID_HANDLE_VALUE;    // the player's file, until the new one is had
+    HANDLE grabbed = INVALID_HANDLE_VALUE; // the new file, wherever it is moved
+    HANDLE thread = nullptr;
+};
+Grab g_grab;
+
+DWORD WINAPI grabTheNewFile(LPVOID)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000; Sleep(1)) {
+        g_grab.grabbed = CreateFileA(g_grab.newPath.c_str(), GENERIC_READ, FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+        if (g_grab.grabbed != INVALID_HANDLE_VALUE)
+            break;
+    }
+    CloseHandle(g_grab.held); // now the replace may go ahead
+    return 0;
+}
+
+void grabAfterExport(RecordingHost *host, LPARAM number, bool answered)
+{
+    if (number != IPC_WRITEPLAYLIST || !answered)
+        return;
+    g_grab.playlistPath = host->playlistPath;
+    g_grab.newPath = host->folder + "\\zemro.tmp";
+    g_grab.held = CreateFileA(host->playlistPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    g_grab.thread = CreateThread(nullptr, 0, grabTheNewFile, nullptr, 0, nullptr);
+}
+
+TEST(SortRunFailure, SortedFileThatCannotBeOpenedForReadingIsNotReloaded)
+{
+    // The player clears its list before it opens the file: a file it cannot
+    // open then would leave the list empty.
+    SortRunHost host;
+    openSortRunHost(&host);
+    host.count = 2;
+    host.exported = "#EXTM3U\r\n#EXTINF:9,B\r\nb\r\n#EXTINF:3,A\r\na\r\n";
+    host.onRequest = grabAfterExport;
+    runSort(&host);
+    WaitForSingleObject(g_grab.thread, INFINITE);
+    CloseHandle(g_grab.thread);
+    ASSERT_NE(g_grab.grabbed, INVALID_HANDLE_VALUE);
+    CloseHandle(g_grab.grabbed);
+
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Could not open playlist file for reading"});
+    expectStoppedAfterExport(host);
+    EXPECT_EQ(readFileBytes(host.playlistPath), "#EXTM3U\r\n#EXTINF:3,A\r\na\r\n#EXTINF:9,B\r\nb\r\n");
+    expectNoNewFile(host);
     closeSortRunHost(&host);
 }
 
@@ -400,14 +551,112 @@ TEST_F(Reload, APlayerThatLoadsNothingLeavesACopyAndSaysWhere)
     EXPECT_EQ(namesOf(host.requests), names);
 }
 
+// Once the player has not loaded it, another program holds the player's
+// file without sharing it: no copy can read it.
+HANDLE g_heldAfterEnqueue = INVALID_HANDLE_VALUE;
+
+void holdAfterEnqueue(RecordingHost *host, LPARAM number, bool answered)
+{
+    if (number == IPC_PLAYFILE && answered)
+        g_heldAfterEnqueue = CreateFileA(host->playlistPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                                         nullptr);
+}
+
 TEST_F(Reload, WithoutACopyTheMessageNamesThePlayersFile)
 {
     host.loads = false;
-    CreateDirectoryA(copy.c_str(), nullptr); // in the copy's way
+    host.onRequest = holdAfterEnqueue;
     runSort(&host);
+    ASSERT_NE(g_heldAfterEnqueue, INVALID_HANDLE_VALUE);
+    CloseHandle(g_heldAfterEnqueue);
+    g_heldAfterEnqueue = INVALID_HANDLE_VALUE;
     EXPECT_EQ(host.messageBoxes,
               std::vector<std::string>{"Error: The player did not load the sorted playlist. Copy " + host.playlistPath +
                                        " to another name before you close the player, which would write over it."});
+    EXPECT_EQ(readFileBytes(copy), "(missing)");
+}
+
+const char k_keptIn[] = "Error: The player did not load the sorted playlist. Its entries are kept in ";
+
+// The names the copy may take, in the order it tries them.
+std::string copyName(int number, const char *extension = ".m3u")
+{
+    return "zemro" + (number > 1 ? "-" + std::to_string(number) : std::string()) + extension;
+}
+
+TEST_F(Reload, TheCopyTakesTheFirstFreeNameAndReplacesNone)
+{
+    const struct {
+        const char *name;
+        std::vector<int> taken; // names there before the run, by number
+        int kept;               // 0: no copy
+    } cases[] = {
+        {"a user's own zemro.m3u", {1}, 2},
+        {"the copies of two earlier runs", {1, 2}, 3},
+        {"a free name before a taken one", {2}, 1},
+        {"the first with two digits", {1, 2, 3, 4, 5, 6, 7, 8, 9}, 10},
+        {"every name taken", [] { std::vector<int> all; for (int i = 1; i <= 99; ++i) all.push_back(i); return all; }(),
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int number : c.taken)
+            writeFileBytes(host.folder + "\\" + copyName(number), "someone's " + copyName(number));
+        host.loads = false;
+        runSort(&host);
+
+        const std::string kept = host.folder + "\\" + copyName(c.kept);
+        EXPECT_EQ(host.messageBoxes, std::vector<std::string>{c.kept ? k_keptIn + kept
+                                                                      : "Error: The player did not load the sorted "
+                                                                        "playlist. Copy " + host.playlistPath +
+                                                                            " to another name before you close the "
+                                                                            "player, which would write over it."});
+        if (c.kept) {
+            EXPECT_EQ(readFileBytes(kept), k_sorted);
+        }
+        for (int number : c.taken)
+            EXPECT_EQ(readFileBytes(host.folder + "\\" + copyName(number)), "someone's " + copyName(number));
+        EXPECT_EQ(readFileBytes(host.folder + "\\" + copyName(100)), "(missing)");
+        for (int number = 1; number <= 100; ++number)
+            DeleteFileA((host.folder + "\\" + copyName(number)).c_str());
+    }
+}
+
+TEST_F(Reload, EachFailedRunKeepsItsOwnCopy)
+{
+    const char second[] = "#EXTM3U\r\n#EXTINF:8,D\r\nd\r\n#EXTINF:7,C\r\nc\r\n";
+    host.loads = false;
+    runSort(&host);
+    host.exported = second;
+    runSort(&host);
+
+    const std::string secondCopy = host.folder + "\\zemro-2.m3u";
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{k_keptIn + secondCopy});
+    EXPECT_EQ(readFileBytes(copy), k_sorted); // where the first run's message said
+    EXPECT_EQ(readFileBytes(secondCopy), "#EXTM3U\r\n#EXTINF:7,C\r\nc\r\n#EXTINF:8,D\r\nd\r\n");
+    DeleteFileA(secondCopy.c_str());
+}
+
+TEST(ReloadFailure, NamesThatDoNotFitTheFolderAreNotTaken)
+{
+    // The longest folder the run accepts leaves room for one digit after
+    // "zemro-" in an ANSI run's name, not for two.
+    SortRunHost host;
+    openSortRunHost(&host, 247);
+    host.count = 2;
+    host.exported = k_unsorted;
+    host.loads = false;
+    for (int number = 1; number <= 9; ++number)
+        writeFileBytes(host.folder + "\\" + copyName(number), "taken");
+    runSort(&host);
+
+    EXPECT_EQ(host.messageBoxes,
+              std::vector<std::string>{"Error: The player did not load the sorted playlist. Copy " + host.playlistPath +
+                                       " to another name before you close the player, which would write over it."});
+    EXPECT_EQ(readFileBytes(host.folder + "\\" + copyName(10)), "(missing)");
+    for (int number = 1; number <= 10; ++number)
+        DeleteFileA((host.folder + "\\" + copyName(number)).c_str());
+    closeSortRunHost(&host);
 }
 
 TEST_F(Reload, AUnicodeRunKeepsItsCopyAsUtf8)
