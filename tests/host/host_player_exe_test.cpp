@@ -145,19 +145,6 @@ TEST_F(HostPlayerExeTest, TheUnicodePlayerPrintsAndDumpsItsTextAsUtf8)
     EXPECT_NE(output.find("\tCaf\xC3\xA9\t"), std::string::npos) << output;
 }
 
-// Seconds since the file was last written.
-double ageOf(const std::string &path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
-        return -1;
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER written = {{data.ftLastWriteTime.dwLowDateTime, data.ftLastWriteTime.dwHighDateTime}};
-    ULARGE_INTEGER current = {{now.dwLowDateTime, now.dwHighDateTime}};
-    return (double)(LONGLONG)(current.QuadPart - written.QuadPart) / 1e7;
-}
-
 // Started saved, the current player's export writes nothing: a plug-in
 // reloads the files of an hour ago, which still hold its list. The older
 // player writes them again at its export; with a lagging clock, ten seconds
@@ -183,7 +170,7 @@ TEST_F(HostPlayerExeTest, ASavedStartAndALaggingClockAsTheExportLeavesThem)
             << output;
         EXPECT_NE(output.find("after: 3 entries\r\n"), std::string::npos) << output;
         for (const char *name : {"Playlists\\winamp.m3u", "Playlists\\winamp.m3u8"}) {
-            EXPECT_NEAR(ageOf(at(name)), c.age, 3) << name;
+            EXPECT_NEAR(writtenAgo(at(name)), c.age, 3) << name;
             EXPECT_NE(readFileBytes(at(name)).find(crlf(k_threeEntries)), std::string::npos) << name;
         }
     }

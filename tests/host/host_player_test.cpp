@@ -168,19 +168,6 @@ bool exists(const std::string &path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Seconds since the file was last written.
-double ageOf(const std::string &path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
-        return -1;
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER written = {{data.ftLastWriteTime.dwLowDateTime, data.ftLastWriteTime.dwHighDateTime}};
-    ULARGE_INTEGER current = {{now.dwLowDateTime, now.dwHighDateTime}};
-    return (double)(LONGLONG)(current.QuadPart - written.QuadPart) / 1e7;
-}
-
 // The host keeps its own copy of the numbers, so that a wrong one on
 // either side shows; here the two copies must agree.
 TEST(HostRequests, AreTheNumbersOfThePluginsHeader)
@@ -524,8 +511,8 @@ TEST_F(HostPlayerTest, StaleFaultsLeaveFilesAnHourOld)
 
     useFault(k_exportStale);
     request(IPC_WRITEPLAYLIST);
-    EXPECT_NEAR(ageOf(m3u), 3600, 60);
-    EXPECT_NEAR(ageOf(m3u8), 3600, 60);
+    EXPECT_NEAR(writtenAgo(m3u), 3600, 60);
+    EXPECT_NEAR(writtenAgo(m3u8), 3600, 60);
     // The same entries: only the time tells that the export wrote nothing.
     EXPECT_EQ(readFileBytes(m3u), freshM3u);
     EXPECT_EQ(readFileBytes(m3u8), freshM3u8);
@@ -539,12 +526,12 @@ TEST_F(HostPlayerTest, StaleFaultsLeaveFilesAnHourOld)
         useFault(fault);
         prepareFaultAtStart(&g_playlist);
         const std::string old = readFileBytes(m3u8);
-        EXPECT_NEAR(ageOf(m3u8), 3600, 60);
+        EXPECT_NEAR(writtenAgo(m3u8), 3600, 60);
         request(IPC_WRITEPLAYLIST);
         EXPECT_EQ(readFileBytes(m3u8), old);
-        EXPECT_NEAR(ageOf(m3u), 0, 60);
+        EXPECT_NEAR(writtenAgo(m3u), 0, 60);
         EXPECT_EQ(readFileBytes(m3u), freshM3u);
-        EXPECT_NEAR(ageOf(m3u8), 3600, 60);
+        EXPECT_NEAR(writtenAgo(m3u8), 3600, 60);
         std::string stale = readFileBytes(m3u8);
         std::vector<ExportedEntry> staleEntries = entriesOf(stale), freshEntries = entriesOf(freshM3u8);
         ASSERT_EQ(staleEntries.size(), freshEntries.size());
@@ -808,7 +795,7 @@ TEST_F(HostPlayerTest, ALaggingClockSetsTheWrittenFilesTimesBack)
         if (generation >= k_unicodePlayer)
             written.push_back(at("Playlists\\winamp.m3u8"));
         for (const std::string &file : written) {
-            EXPECT_NEAR(ageOf(file), 10, 2) << file;
+            EXPECT_NEAR(writtenAgo(file), 10, 2) << file;
             DeleteFileA(file.c_str());
         }
     }
@@ -829,15 +816,15 @@ TEST_F(HostPlayerTest, ASavedStartLeavesTheListsFilesAnHourOld)
         ASSERT_TRUE(startSaved(&g_playlist));
         useFault(k_exportNormal);
         EXPECT_EQ(readFileBytes(m3u), k_threeEntries);
-        EXPECT_NEAR(ageOf(m3u), 3600, 60);
+        EXPECT_NEAR(writtenAgo(m3u), 3600, 60);
         if (generation == k_currentPlayer) {
             EXPECT_EQ(readFileBytes(m3u8), k_mark + std::string(k_threeEntries));
-            EXPECT_NEAR(ageOf(m3u8), 3600, 60);
+            EXPECT_NEAR(writtenAgo(m3u8), 3600, 60);
         } else {
             EXPECT_FALSE(exists(m3u8));
         }
         request(IPC_WRITEPLAYLIST);
-        EXPECT_NEAR(ageOf(m3u), generation == k_currentPlayer ? 3600 : 0, 60);
+        EXPECT_NEAR(writtenAgo(m3u), generation == k_currentPlayer ? 3600 : 0, 60);
         DeleteFileA(m3u.c_str());
         DeleteFileA(m3u8.c_str());
     }
@@ -863,9 +850,9 @@ TEST_F(HostPlayerTest, ExportsThatWriteNothingOrWinampM3uAlone)
         useFault(c.fault);
         request(IPC_WRITEPLAYLIST);
         EXPECT_EQ(readFileBytes(m3u), c.writesM3u ? k_threeEntries : "#EXTM3U\r\nold.mp3\r\n");
-        EXPECT_NEAR(ageOf(m3u), c.writesM3u ? 0 : 3600, 60);
+        EXPECT_NEAR(writtenAgo(m3u), c.writesM3u ? 0 : 3600, 60);
         EXPECT_EQ(readFileBytes(m3u8), "#EXTM3U\r\nold.mp3\r\n");
-        EXPECT_NEAR(ageOf(m3u8), 3600, 60);
+        EXPECT_NEAR(writtenAgo(m3u8), 3600, 60);
     }
 }
 

@@ -24,6 +24,9 @@ std::string besideExecutable(const std::string &name);
 // for a negative number). False when that cannot be done.
 bool setWrittenAgo(const std::string &path, double seconds);
 
+// Seconds since the file was last written; -1 when it cannot be told.
+double writtenAgo(const std::string &path);
+
 // Removes a folder and everything in it, read-only files too.
 void removeTree(const std::string &folder);
 

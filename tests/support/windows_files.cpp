@@ -27,6 +27,18 @@ bool setWrittenAgo(const std::string &path, double seconds)
     return set;
 }
 
+double writtenAgo(const std::string &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER written = {{data.ftLastWriteTime.dwLowDateTime, data.ftLastWriteTime.dwHighDateTime}};
+    ULARGE_INTEGER current = {{now.dwLowDateTime, now.dwHighDateTime}};
+    return (double)(LONGLONG)(current.QuadPart - written.QuadPart) / 1e7;
+}
+
 void removeTree(const std::string &folder)
 {
     WIN32_FIND_DATAA found;
