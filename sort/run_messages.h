@@ -3,6 +3,9 @@
 #ifndef RUN_MESSAGES_H
 #define RUN_MESSAGES_H
 
+// Every message box of the run has this caption and a single OK button.
+const char k_errorCaption[] = "Error";
+
 const char k_noMemory[] = "Could not allocate memory for items";
 const char k_pathTooLong[] = "Playlist file path is too long";
 const char k_notWritten[] = "The player did not write its playlist file";

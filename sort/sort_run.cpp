@@ -149,7 +149,7 @@ static void reportNotLoaded(HWND dialog, const PlaylistFiles *files)
         lstrcatA(text, files->path);
         lstrcatA(text, k_copyAfter);
     }
-    MessageBoxA(dialog, text, "Error", MB_OK);
+    MessageBoxA(dialog, text, k_errorCaption, MB_OK);
 }
 
 void sortPlaylistByLength(HWND dialog, HWND host)
@@ -162,7 +162,7 @@ void sortPlaylistByLength(HWND dialog, HWND host)
     LRESULT version = SendMessageA(host, WM_WA_IPC, 0, IPC_GETVERSION);
     PlaylistFiles files;
     if (!findPlaylistFolder(host, &files)) {
-        MessageBoxA(dialog, k_pathTooLong, "Error", MB_OK);
+        MessageBoxA(dialog, k_pathTooLong, k_errorCaption, MB_OK);
         return;
     }
     // Only a file that the export changed is surely its own.
@@ -173,7 +173,7 @@ void sortPlaylistByLength(HWND dialog, HWND host)
 
     RunMemory memory;
     if (!allocateRecords(itemCount, &memory)) {
-        MessageBoxA(dialog, k_noMemory, "Error", MB_OK);
+        MessageBoxA(dialog, k_noMemory, k_errorCaption, MB_OK);
         return;
     }
     int32_t newCurrent = -1;
@@ -183,7 +183,7 @@ void sortPlaylistByLength(HWND dialog, HWND host)
     // Any failure leaves the host's playlist as it is: it is only cleared
     // once the file holds every entry again.
     if (failure) {
-        MessageBoxA(dialog, failure, "Error", MB_OK);
+        MessageBoxA(dialog, failure, k_errorCaption, MB_OK);
         return;
     }
     if (!reloadPlaylist(host, files.path)) {
