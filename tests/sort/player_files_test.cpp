@@ -8,44 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "current_entry_cases.h"
+#include "playlist_check.h"
 #include "sort_run_host.h"
 #include "test_files.h"
+#include "which_file_cases.h"
 
 namespace {
 
-const char k_unsorted[] = "#EXTM3U\r\n"
-                          "#EXTINF:200,Long\r\nC:\\Music\\long.mp3\r\n"
-                          "#EXTINF:90,Short\r\nC:\\Music\\short.mp3\r\n";
-const char k_sorted[] = "#EXTM3U\r\n"
-                        "#EXTINF:90,Short\r\nC:\\Music\\short.mp3\r\n"
-                        "#EXTINF:200,Long\r\nC:\\Music\\long.mp3\r\n";
-
-class PlayerFiles : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        openSortRunHost(&host);
-        host.count = 2;
-        host.exported = k_unsorted;
-    }
-    void TearDown() override
-    {
-        for (const std::string &folder : folders)
-            removeTree(folder);
-        closeSortRunHost(&host);
-    }
-    // A folder of the host's own, as a later player keeps its settings and
-    // playlist apart from its program.
-    std::string newFolder(const std::string &name)
-    {
-        std::string folder = host.madeFolder + "-" + name;
-        CreateDirectoryA(folder.c_str(), nullptr);
-        folders.push_back(folder);
-        return folder;
-    }
-    SortRunHost host;
-    std::vector<std::string> folders;
-};
+using PlayerFiles = PlayerRun;
 
 TEST_F(PlayerFiles, EachGenerationsFolder)
 {
@@ -67,7 +38,7 @@ TEST_F(PlayerFiles, EachGenerationsFolder)
         runSort(&host);
         EXPECT_TRUE(host.messageBoxes.empty()) << c.name;
         const std::string path = c.expectedFolder + "\\winamp.m3u";
-        EXPECT_EQ(readFileBytes(path), k_sorted) << c.name;
+        EXPECT_EQ(readFileBytes(path), k_twoSorted) << c.name;
         EXPECT_EQ(enqueuedName(host), path + std::string(1, '\0')) << c.name;
         DeleteFileA(path.c_str());
     }
@@ -83,7 +54,7 @@ TEST_F(PlayerFiles, AnAnswerThatIsNoFolder)
         host.playlistFolderAnswer = answer;
         runSort(&host);
         EXPECT_TRUE(host.messageBoxes.empty()) << answer;
-        EXPECT_EQ(readFileBytes(host.folder + "\\winamp.m3u"), k_sorted) << answer;
+        EXPECT_EQ(readFileBytes(host.folder + "\\winamp.m3u"), k_twoSorted) << answer;
     }
 }
 
@@ -169,101 +140,67 @@ TEST_F(PlayerFiles, OnlyAFileThisExportChanged)
         host.knowsLocations = true;
         host.locations = {L"C:\\Music\\long.mp3", L"C:\\Music\\short.mp3"};
         if (!c.exports)
-            writeFileWrittenAgo(host.playlistPath, k_unsorted, c.writtenAgo);
+            writeFileWrittenAgo(host.playlistPath, k_twoUnsorted, c.writtenAgo);
         runSort(&host);
         if (c.sorted) {
             EXPECT_TRUE(host.messageBoxes.empty());
-            EXPECT_EQ(readFileBytes(host.playlistPath), k_sorted);
+            EXPECT_EQ(readFileBytes(host.playlistPath), k_twoSorted);
         } else {
             EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: The player did not write its playlist file"});
-            EXPECT_EQ(readFileBytes(host.playlistPath), k_unsorted);
+            EXPECT_EQ(readFileBytes(host.playlistPath), k_twoUnsorted);
             EXPECT_EQ(namesOf(host.requests), requestsUpToTheFile(host));
         }
     }
 }
 
+// The rows are shared with the end-to-end tests: which_file_cases.h. A file
+// the export wrote holds k_twoUnsorted (winamp.m3u) or the Unicode entries
+// (winamp.m3u8); one it did not write was left an hour before, winamp.m3u
+// holding k_twoUnsorted and winamp.m3u8 entries of its own. A player that
+// knows the location request answers it from its list, which is either that
+// old winamp.m3u8's or another.
 TEST_F(PlayerFiles, TheVersionSaysWhichFileIsThePlayers)
 {
-    // The case says what each export writes: winamp.m3u fresh, or nothing
-    // (a player from 5.64 whose list did not change); and what stands beside
-    // it. A Unicode player (5.3 and later) writes both files, each on its
-    // own; an older one never writes winamp.m3u8. A player that knows the
-    // location request answers it from its list, which is either the old
-    // winamp.m3u8's or another.
-    enum Utf8File { k_none, k_old, k_fresh };
-    enum Outcome { k_sortsUtf8, k_sortsOldUtf8, k_sortsAnsi, k_refused };
-    enum List { k_unknown, k_theOldFiles, k_another };
     const std::string oldUtf8 = "#EXTM3U\r\n#EXTINF:2,Older\r\nolder.mp3\r\n#EXTINF:1,\xC3\x84lter\r\n\xC3\xA4lter.mp3\r\n";
     const std::string oldUtf8Sorted =
         "#EXTM3U\r\n#EXTINF:1,\xC3\x84lter\r\n\xC3\xA4lter.mp3\r\n#EXTINF:2,Older\r\nolder.mp3\r\n";
-    const struct {
-        const char *name;
-        LRESULT version;
-        bool ansiWritten;
-        Utf8File utf8;
-        List list;
-        Outcome outcome;
-    } cases[] = {
-        {"5.66, both written", 0x5066, true, k_fresh, k_unknown, k_sortsUtf8},
-        {"5.66, its winamp.m3u8 not written", 0x5066, true, k_old, k_unknown, k_refused},
-        {"5.66, its winamp.m3u8 not written, other entries", 0x5066, true, k_old, k_another, k_refused},
-        {"5.66, its winamp.m3u8 not written, the list's entries", 0x5066, true, k_old, k_theOldFiles,
-         k_sortsOldUtf8},
-        {"5.66, no winamp.m3u8", 0x5066, true, k_none, k_theOldFiles, k_refused},
-        {"5.9, nothing written, the list's entries", 0x5092, false, k_old, k_theOldFiles, k_sortsOldUtf8},
-        {"5.9, nothing written, other entries", 0x5092, false, k_old, k_another, k_refused},
-        {"5.9, nothing written, the location request unknown", 0x5092, false, k_old, k_unknown, k_refused},
-        {"5.64, nothing written, the list's entries", 0x5064, false, k_old, k_theOldFiles, k_sortsOldUtf8},
-        {"5.63, nothing written, the list's entries", 0x5063, false, k_old, k_theOldFiles, k_refused},
-        {"5.3, its winamp.m3u8 not written", 0x5030, true, k_old, k_theOldFiles, k_refused},
-        {"5.12, an old winamp.m3u8 left by another", 0x5012, true, k_old, k_theOldFiles, k_sortsAnsi},
-        {"5.12, a fresh winamp.m3u8 is not its own", 0x5012, true, k_fresh, k_unknown, k_sortsAnsi},
-        {"5.2x, the last before Unicode", 0x502F, true, k_fresh, k_unknown, k_sortsAnsi},
-        {"2.81, an old winamp.m3u8", 0x2081, true, k_old, k_unknown, k_sortsAnsi},
-        {"1.x", 0x1090, true, k_old, k_unknown, k_sortsAnsi},
-        {"a host that does not say, both written", 1, true, k_fresh, k_unknown, k_sortsUtf8},
-        {"a host that does not say, an old winamp.m3u8", 1, true, k_old, k_theOldFiles, k_refused},
-        {"a host that does not say, nothing written", 1, false, k_old, k_theOldFiles, k_refused},
-        {"a host that does not say, no winamp.m3u8", 1, true, k_none, k_unknown, k_sortsAnsi},
-        {"an answer past 5.x says nothing", 0x10000, true, k_old, k_theOldFiles, k_refused},
-        {"an answer below 1.0 says nothing", 0x0FFF, true, k_none, k_unknown, k_sortsAnsi},
-    };
-    for (const auto &c : cases) {
+    for (const WhichFileCase &c : k_whichFileCases) {
         SCOPED_TRACE(c.name);
-        host.playlistFolder = newFolder(std::to_string(&c - cases));
+        host.playlistFolder = newFolder(std::to_string(&c - k_whichFileCases));
         host.version = c.version;
-        host.exported = k_unsorted;
-        host.exports = c.ansiWritten;
-        host.exportsUtf8 = c.utf8 == k_fresh;
+        host.exported = k_twoUnsorted;
+        host.exports = c.ansi == k_writtenFile;
+        host.exportsUtf8 = c.utf8 == k_writtenFile;
         host.exportedUtf8 = k_unicodeUnsorted;
-        host.knowsLocations = c.list != k_unknown;
-        host.locations = {L"older.mp3", c.list == k_theOldFiles ? L"\u00E4lter.mp3" : L"alter.mp3"};
+        host.knowsLocations = c.list != k_listUnknown;
+        host.locations = {L"older.mp3", c.list == k_listOfTheFile ? L"\u00E4lter.mp3" : L"alter.mp3"};
         const std::string utf8Path = host.playlistFolder + "\\winamp.m3u8";
         const std::string ansiPath = host.playlistFolder + "\\winamp.m3u";
-        if (c.utf8 == k_old)
+        if (c.utf8 == k_unchangedFile)
             writeOldFile(utf8Path, oldUtf8);
-        if (!c.ansiWritten)
-            writeOldFile(ansiPath, k_unsorted);
-        const std::string utf8Before = c.utf8 == k_old ? oldUtf8 : c.utf8 == k_fresh ? k_unicodeUnsorted : "(missing)";
+        if (c.ansi == k_unchangedFile)
+            writeOldFile(ansiPath, k_twoUnsorted);
+        const std::string utf8Before = c.utf8 == k_unchangedFile ? oldUtf8
+                                       : c.utf8 == k_writtenFile ? k_unicodeUnsorted
+                                                                 : "(missing)";
         runSort(&host);
 
         switch (c.outcome) {
         case k_sortsUtf8:
-        case k_sortsOldUtf8:
             EXPECT_TRUE(host.messageBoxes.empty());
-            EXPECT_EQ(readFileBytes(utf8Path), c.outcome == k_sortsUtf8 ? k_unicodeSorted : oldUtf8Sorted);
-            EXPECT_EQ(readFileBytes(ansiPath), k_unsorted);
+            EXPECT_EQ(readFileBytes(utf8Path), c.utf8 == k_writtenFile ? k_unicodeSorted : oldUtf8Sorted);
+            EXPECT_EQ(readFileBytes(ansiPath), k_twoUnsorted);
             EXPECT_EQ(enqueuedName(host), utf8Path + std::string(1, '\0'));
             break;
         case k_sortsAnsi:
             EXPECT_TRUE(host.messageBoxes.empty());
-            EXPECT_EQ(readFileBytes(ansiPath), k_sorted);
+            EXPECT_EQ(readFileBytes(ansiPath), k_twoSorted);
             EXPECT_EQ(readFileBytes(utf8Path), utf8Before) << "never read, never written";
             EXPECT_EQ(enqueuedName(host), ansiPath + std::string(1, '\0'));
             break;
-        case k_refused:
+        case k_refusedNotWritten:
             EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: The player did not write its playlist file"});
-            EXPECT_EQ(readFileBytes(ansiPath), k_unsorted);
+            EXPECT_EQ(readFileBytes(ansiPath), k_twoUnsorted);
             EXPECT_EQ(readFileBytes(utf8Path), utf8Before);
             break;
         }
@@ -350,7 +287,7 @@ TEST_F(PlayerFiles, AFaultyUtf8CopyIsTheRunsFailure)
         host.exportedUtf8 = c.utf8;
         runSort(&host);
         EXPECT_EQ(host.messageBoxes, std::vector<std::string>{std::string("Error: ") + c.message}) << c.name;
-        EXPECT_EQ(readFileBytes(host.playlistPath), k_unsorted) << c.name;
+        EXPECT_EQ(readFileBytes(host.playlistPath), k_twoUnsorted) << c.name;
         EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), c.utf8) << c.name;
     }
 
@@ -383,39 +320,22 @@ TEST_F(PlayerFiles, Utf8TextKeepsWhatThePlayerHolds)
               "#EXTM3U\r\n#EXTINF:5," + std::string(254, 'a') + "\xE6\x97\xA5" + "\r\n" + location + "\r\n");
 }
 
+// The rows are shared with the end-to-end tests: current_entry_cases.h.
 TEST_F(PlayerFiles, TheCurrentEntryStaysWithItsSong)
 {
-    // Lengths 30, -1 (no info line), 10, 30, 20: sorted -1, 10, 20, 30, 30.
-    host.count = 5;
-    host.exported = "#EXTM3U\r\n"
-                    "#EXTINF:30,A\r\na\r\n"
-                    "b\r\n"
-                    "#EXTINF:10,C\r\nc\r\n"
-                    "#EXTINF:30,D\r\nd\r\n"
-                    "#EXTINF:20,E\r\ne\r\n";
-    const struct {
-        LRESULT current;
-        WPARAM sortedIndex; // -1: no set-position request
-    } cases[] = {
-        {0, 3},           // the first entry, the first of a tie
-        {3, 4},           // the second of the tie
-        {4, 2},           // the last entry
-        {1, 0},           // an unknown length, now first
-        {2, 1},
-        {-1, (WPARAM)-1}, // no current entry
-        {5, (WPARAM)-1},  // one past the playlist
-        {0x7FFFFFFF, (WPARAM)-1},
-    };
-    for (const auto &c : cases) {
+    host.count = k_currentEntryCount;
+    host.exported = crlf(k_currentEntryPlaylist);
+    for (const CurrentEntryCase &c : k_currentEntryCases) {
+        SCOPED_TRACE(c.name);
         host.current = c.current;
         runSort(&host);
-        EXPECT_TRUE(host.messageBoxes.empty()) << c.current;
+        EXPECT_TRUE(host.messageBoxes.empty());
         const HostRequest &last = host.requests.back();
-        if (c.sortedIndex == (WPARAM)-1) {
-            EXPECT_NE(RequestName(last.message, last.number), k_setPositionRequest) << c.current;
+        if (c.after < 0) {
+            EXPECT_NE(RequestName(last.message, last.number), k_setPositionRequest);
         } else {
-            ASSERT_EQ(RequestName(last.message, last.number), k_setPositionRequest) << c.current;
-            EXPECT_EQ(last.wParam, c.sortedIndex) << c.current;
+            ASSERT_EQ(RequestName(last.message, last.number), k_setPositionRequest);
+            EXPECT_EQ(last.wParam, (WPARAM)c.after);
         }
     }
 }
@@ -426,7 +346,7 @@ TEST_F(PlayerFiles, ALeftoverNewFileIsOverwritten)
     ASSERT_TRUE(writeFileBytes(leftover, std::string(100000, 'x')));
     runSort(&host);
     EXPECT_TRUE(host.messageBoxes.empty());
-    EXPECT_EQ(readFileBytes(host.playlistPath), k_sorted);
+    EXPECT_EQ(readFileBytes(host.playlistPath), k_twoSorted);
     EXPECT_EQ(readFileBytes(leftover), "(missing)");
 }
 

@@ -7,6 +7,7 @@
 
 #include "bytes_reader.h"
 #include "playlist_file.h"
+#include "title_cut_cases.h"
 
 namespace {
 
@@ -404,33 +405,16 @@ TEST(PlaylistWrite, TheLongestKeptInfoLineFits)
     EXPECT_EQ(std::string(block.data(), end), info + "\r\n" + location + "\r\n");
 }
 
+// The rows are shared with the end-to-end tests: title_cut_cases.h. Each
+// title is read from a winamp.m3u8 and as 8-bit text.
 TEST(PlaylistRead, Utf8TitlesAreCutAfter255Characters)
 {
-    const std::string sun = "\xE6\x97\xA5";      // 3 bytes
-    const std::string face = "\xF0\x9F\x98\x80"; // 4 bytes
-    const std::string alpha = "\xCE\xB1";        // 2 bytes
-    struct Case {
-        const char *name;
-        std::string title;
-        std::string utf8; // as read from a winamp.m3u8
-    } cases[] = {
-        {"255 characters whole", repeated(sun, 255), repeated(sun, 255)},
-        {"three-byte characters", repeated(sun, 300), repeated(sun, 255)},
-        {"four-byte characters", repeated(face, 256), repeated(face, 255)},
-        {"two-byte characters", repeated(alpha, 400), repeated(alpha, 255)},
-        {"the cut right after a character", std::string(254, 'a') + sun + "zz", std::string(254, 'a') + sun},
-        {"a character across byte 255", std::string(253, 'a') + face + "zz", std::string(253, 'a') + face + "z"},
-        // Not UTF-8: each byte a character, passed through as it is.
-        {"stray continuation bytes", std::string(253, 'a') + "\x80\x80\x80", std::string(253, 'a') + "\x80\x80"},
-        {"lead byte not continued", std::string(254, 'a') + "\xE6" "bc", std::string(254, 'a') + "\xE6"},
-        {"a character, then continuations alone", std::string(250, 'a') + "\xE6" + std::string(8, '\x80'),
-         std::string(250, 'a') + "\xE6" + std::string(6, '\x80')},
-    };
-    for (const Case &c : cases) {
-        EXPECT_EQ(readEntries("#EXTINF:1," + c.title + "\nx\n", 1, true), "1|" + c.utf8 + "|x|info") << c.name;
+    for (const TitleCutCase &c : k_titleCutCases) {
+        const std::string line = "#EXTINF:1," + c.title + "\nx\n";
+        EXPECT_EQ(readEntries(line, 1, true), "1|" + c.title.substr(0, c.utf8BytesKept) + "|x|info") << c.name;
         bool fits = c.title.size() < 1013;
-        EXPECT_EQ(readEntries("#EXTINF:1," + c.title + "\nx\n", 1, false),
-                  fits ? "1|" + c.title.substr(0, 255) + "|x|info" : "too long") << c.name << " (8-bit text)";
+        EXPECT_EQ(readEntries(line, 1, false), fits ? "1|" + c.title.substr(0, 255) + "|x|info" : "too long")
+            << c.name << " (8-bit text)";
     }
 }
 

@@ -74,3 +74,77 @@ std::string enqueuedName(const SortRunHost &host)
     }
     return "";
 }
+
+void expectFullRun(const SortRunHost &host, const std::string &reloaded)
+{
+    std::vector<RequestName> names = requestsUpToTheFile(host);
+    names.push_back(k_clearRequest);
+    names.push_back(k_enqueueRequest);
+    names.push_back(k_lengthRequest); // the reload is checked
+    size_t enqueue = names.size() - 2;
+    if (host.current >= 0 && host.current < host.count)
+        names.push_back(k_setPositionRequest);
+    ASSERT_EQ(namesOf(host.requests), names);
+    // The name with its terminating zero, and nothing after it.
+    EXPECT_EQ(host.requests[enqueue].data, reloaded + std::string(1, '\0'));
+}
+
+void expectFullRun(const SortRunHost &host)
+{
+    expectFullRun(host, host.playlistPath);
+}
+
+void expectStoppedAfterExport(const SortRunHost &host)
+{
+    EXPECT_EQ(namesOf(host.requests), requestsUpToTheFile(host));
+}
+
+void expectNoNewFile(const SortRunHost &host)
+{
+    std::string folder = host.playlistPath.substr(0, host.playlistPath.rfind('\\'));
+    EXPECT_EQ(readFileBytes(folder + "\\zemro.tmp"), "(missing)");
+}
+
+// The rewrite's flush before the replace is not among what this checks, and
+// cannot be: it guards against a crash or a power cut between the write and
+// the replace, which a test cannot bring about, and a run without it leaves
+// the same bytes and sends the same requests.
+void expectRewriteRefused(const SortRunHost &host, const std::string &message)
+{
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: " + message});
+    expectStoppedAfterExport(host);
+    EXPECT_EQ(readFileBytes(host.playlistPath), host.exported);
+    expectNoNewFile(host);
+}
+
+const char k_twoUnsorted[] = "#EXTM3U\r\n"
+                             "#EXTINF:200,Long\r\nC:\\Music\\long.mp3\r\n"
+                             "#EXTINF:90,Short\r\nC:\\Music\\short.mp3\r\n";
+const char k_twoSorted[] = "#EXTM3U\r\n"
+                           "#EXTINF:90,Short\r\nC:\\Music\\short.mp3\r\n"
+                           "#EXTINF:200,Long\r\nC:\\Music\\long.mp3\r\n";
+
+void PlayerRun::SetUp()
+{
+    openSortRunHost(&host);
+    host.count = 2;
+    host.exported = k_twoUnsorted;
+    copy = host.folder + "\\zemro.m3u";
+}
+
+void PlayerRun::TearDown()
+{
+    RemoveDirectoryA(copy.c_str());
+    DeleteFileA(copy.c_str());
+    for (const std::string &folder : folders)
+        removeTree(folder);
+    closeSortRunHost(&host);
+}
+
+std::string PlayerRun::newFolder(const std::string &name)
+{
+    std::string folder = host.madeFolder + "-" + name;
+    CreateDirectoryA(folder.c_str(), nullptr);
+    folders.push_back(folder);
+    return folder;
+}

@@ -4,6 +4,8 @@
 #ifndef SORT_RUN_HOST_H
 #define SORT_RUN_HOST_H
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <string>
@@ -35,5 +37,39 @@ std::vector<RequestName> requestsUpToTheFile(const SortRunHost &host);
 // The file name the run's enqueue request named, its NUL included; "" when
 // it sent none.
 std::string enqueuedName(const SortRunHost &host);
+
+// What a run sends the host when it succeeds; the enqueue names reloaded
+// (by default the host's winamp.m3u).
+void expectFullRun(const SortRunHost &host, const std::string &reloaded);
+void expectFullRun(const SortRunHost &host);
+
+// A run that stops once it knows its file has asked for nothing else.
+void expectStoppedAfterExport(const SortRunHost &host);
+
+// No new file is left beside the player's.
+void expectNoNewFile(const SortRunHost &host);
+
+// A run whose rewrite failed with message: it asked for nothing after the
+// export, the player's file is as it wrote it and the new file is gone.
+void expectRewriteRefused(const SortRunHost &host, const std::string &message);
+
+// Two entries out of order, in the host's own form, and sorted.
+extern const char k_twoUnsorted[];
+extern const char k_twoSorted[];
+
+// A host whose player exports k_twoUnsorted to winamp.m3u beside its
+// module; the folders a test makes beside it, and the copy a reload that
+// failed keeps (zemro.m3u), go when the test ends.
+class PlayerRun : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A folder of the host's own, as a later player keeps its settings and
+    // playlist apart from its program.
+    std::string newFolder(const std::string &name);
+    SortRunHost host;
+    std::string copy;
+    std::vector<std::string> folders;
+};
 
 #endif
