@@ -1,14 +1,15 @@
 // Faults injected into the real run: the host's export goes wrong (no file,
 // one in the way, locked or held for a while, an earlier export's, one cut
-// short, on a disk that turns read-only), the version it gives points to one
-// file or the other, its count disagrees with the file, its reload loads
-// nothing, its disk fills up, its folder is too deep, its entries are longer
-// than the plug-in can hold. Each run must either stop with its message and
-// leave the host's playlist exactly as it was, or sort it without damaging
-// an entry. The runs stand in for the Unicode player unless a case is about
-// where another generation keeps its file.
+// short, on a disk that turns read-only), its count disagrees with the file,
+// its reload loads nothing, its disk fills up, its folder is too deep, its
+// entries are longer than the plug-in can hold. Each run must either stop
+// with its message and leave the host's playlist exactly as it was, or sort
+// it without damaging an entry. The runs stand in for the Unicode player
+// unless a case is about where another generation keeps its file. (Which
+// file the version the host gives points to: unchanged_export_test.cpp.)
 #include "host_run.h"
 
+#include "count_cases.h"
 #include "test_files.h"
 
 #include <algorithm>
@@ -97,13 +98,10 @@ TEST_F(FaultInjection, ExportsThatAreThisOnesWhateverTheirTimeOrCutShort)
     }
 }
 
-// Text that code page 1252 holds only in part, and the same as the Unicode
-// player's winamp.m3u holds it, read back as UTF-8: which of its two files a
-// run sorted shows in what comes back.
+// Text that code page 1252 holds only in part: the Unicode player's
+// winamp.m3u loses some of it.
 const char k_unicodePlaylist[] = "#EXTM3U\n#EXTINF:305,Café Привет\nC:\\Музыка\\1.mp3\n#EXTINF:90,Short\n2.mp3\n"
                                  "C:\\Ελληνικά.mp3\n#EXTINF:-1,日本 radio\nhttp://radio/x\n";
-const char k_unicodePlaylistInAnsi[] = "#EXTM3U\n#EXTINF:305,Café ??????\nC:\\??????\\1.mp3\n#EXTINF:90,Short\n"
-                                       "2.mp3\nC:\\????????.mp3\n#EXTINF:-1,?? radio\nhttp://radio/x\n";
 
 bool endsWith(const std::string &text, const std::string &end)
 {
@@ -175,54 +173,6 @@ TEST_F(FaultInjection, APlayerBefore53SortsWinampM3uWhateverWinampM3u8IsBesideIt
         EXPECT_EQ(readFileBytes(exportFolder(k_playlistFolder) + "\\winamp.m3u"), run.after) << "not the file sorted";
         EXPECT_TRUE(readFileBytes(exportFolder(k_playlistFolder) + "\\winamp.m3u8") == other) << "changed by the run";
     }
-}
-
-// The version the player gives decides which of its files is the run's.
-// From 5.3 (0x5030) winamp.m3u8, which must be this export's; before it
-// (from 0x1000) winamp.m3u, whatever winamp.m3u8 is there. Any other answer
-// (1 among them: a player that does not say) takes the fresh one of the two,
-// and refuses an old winamp.m3u8 beside a fresh winamp.m3u.
-TEST_F(FaultInjection, TheVersionTheHostGivesDecidesWhichFileIsSorted)
-{
-    ASSERT_EQ(GetACP(), 1252u) << "the ANSI text here is that of code page 1252";
-    enum Outcome { k_utf8Sorted, k_ansiSorted, k_refused };
-    const struct {
-        const char *version;
-        const char *fault;
-        Outcome outcome;
-    } cases[] = {
-        {"20528", "", k_utf8Sorted}, // 0x5030: 5.3
-        {"20528", "stale-m3u8", k_refused},
-        {"65535", "", k_utf8Sorted}, // 0xFFFF
-        {"65535", "stale-m3u8", k_refused},
-        {"20527", "", k_ansiSorted}, // 0x502F: before 5.3
-        {"20527", "stale-m3u8", k_ansiSorted},
-        {"4096", "", k_ansiSorted}, // 0x1000
-        {"1", "", k_utf8Sorted},
-        {"1", "stale-m3u8", k_refused},
-        {"4095", "", k_utf8Sorted}, // 0x0FFF
-        {"65536", "", k_utf8Sorted}, // 0x10000
-        {"65536", "stale-m3u8", k_refused},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string("version ") + c.version + " " + c.fault);
-        std::string options = std::string("--report-version ") + c.version;
-        if (c.fault[0])
-            options += std::string(" --export-fault ") + c.fault;
-        HostRun run = sort(crlf(k_unicodePlaylist), options);
-        ASSERT_EQ(run.before, crlf(k_unicodePlaylist));
-        if (c.outcome == k_refused) {
-            expectKept(run, "The player did not write its playlist file");
-            continue;
-        }
-        EXPECT_EQ(run.status, 0u) << run.output;
-        EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
-        const std::string sorted = c.outcome == k_utf8Sorted ? k_unicodePlaylist : k_unicodePlaylistInAnsi;
-        EXPECT_EQ(firstDifference(crlf(sortedByLength(sorted)), run.after), "");
-    }
-
-    SCOPED_TRACE("a player of winamp.m3u alone that does not say its version");
-    expectSorted(sort(crlf(k_playlist), "--report-version 1", k_playlistFolder));
 }
 
 // A player that loads nothing of the sorted file: the run does not try
@@ -324,30 +274,18 @@ TEST_F(FaultInjection, ReadOnlyFile)
     }
 }
 
+// The rows are shared with the sort-run tests: count_cases.h.
 TEST_F(FaultInjection, CountsThatDisagreeWithTheFile)
 {
-    const std::string more = std::to_string(k_playlistEntries + 1), fewer = std::to_string(k_playlistEntries - 1);
-    const struct {
-        const char *name;
-        std::string count;
-        const char *message;
-    } cases[] = {
-        {"one more than the file holds", more, "Reached end of file before all items read"},
-        {"a thousand more", std::to_string(k_playlistEntries + 1000), "Reached end of file before all items read"},
-        {"one fewer", fewer, "Playlist file holds more items than expected"},
-        {"just one", "1", "Playlist file holds more items than expected"},
-        {"negative", "-1", "Could not allocate memory for items"},
-        {"the lowest negative", "-2147483648", "Could not allocate memory for items"},
-        // 32 bytes an entry: 3.2 GB, more than a 32-bit process holds.
-        {"too large to allocate", "100000000", "Could not allocate memory for items"},
-    };
-    for (const auto &c : cases) {
+    for (const CountCase &c : k_countCases) {
         SCOPED_TRACE(c.name);
-        expectKept(sort(crlf(k_playlist), "--report-count " + c.count), c.message);
+        HostRun run = sort(crlf(k_countPlaylist), "--report-count " + std::to_string(c.count));
+        ASSERT_EQ(entriesOf(run.before).size(), (size_t)k_countPlaylistEntries) << run.output;
+        if (c.message)
+            expectKept(run, c.message);
+        else
+            expectSorted(run);
     }
-
-    SCOPED_TRACE("the count the file holds");
-    expectSorted(sort(crlf(k_playlist), "--report-count " + std::to_string(k_playlistEntries)));
 }
 
 TEST_F(FaultInjection, ACountOfZeroDoesNothing)

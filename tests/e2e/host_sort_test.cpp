@@ -5,8 +5,10 @@
 // went, against expectations this file computes for itself.
 #include "host_run.h"
 
+#include "current_entry_cases.h"
 #include "playlist_check.h"
 #include "test_files.h"
+#include "title_cut_cases.h"
 
 #include <string>
 
@@ -171,32 +173,16 @@ std::string repeated(const std::string &character, size_t times)
 }
 
 // The host keeps these titles whole; the plug-in keeps 255 characters of
-// each. A byte that is part of no well-formed UTF-8 sequence is a character
-// of its own: the cut may fall between two bytes of a broken one.
+// each. The rows are shared with the reader's tests: title_cut_cases.h.
 TEST_F(UnicodeSort, ATitleIsCutToItsFirst255Characters)
 {
-    const struct {
-        const char *name;
-        std::string title;
-        size_t bytesKept;
-    } cases[] = {
-        {"255 characters of three bytes: whole", repeated("日", 255), 765},
-        {"256 characters of three bytes", repeated("日", 256), 765},
-        {"300 characters of two bytes", repeated("ж", 300), 510},
-        {"characters of one to four bytes", "a" + repeated("ж日🎵", 100), 1 + 84 * 9 + 2 + 3},
-        {"stray continuation bytes", repeated("\x80", 100) + repeated("ж", 200), 100 + 155 * 2},
-        {"overlong forms, a byte each", repeated("\xC0\xAF", 150), 255},
-        {"surrogates, a byte each", repeated("\xED\xA0\x80", 100), 255},
-        {"above U+10FFFF, a byte each", repeated("\xF4\x90\x80\x80", 70), 255},
-        {"a sequence broken by ASCII", repeated("\xE6\x97" "a", 100), 255},
-    };
     std::string playlist = "#EXTM3U\n", expected = "#EXTM3U\n";
     int length = 100;
-    for (const auto &c : cases) {
+    for (const TitleCutCase &c : k_titleCutCases) {
         std::string head = "#EXTINF:" + std::to_string(length--) + ",";
         std::string location = "\nC:\\Музыка\\" + std::to_string(length) + ".mp3\n";
         playlist += head + c.title + location;
-        expected += head + c.title.substr(0, c.bytesKept) + location;
+        expected += head + c.title.substr(0, c.utf8BytesKept) + location;
     }
     HostRun run = sort(crlf(playlist));
     ASSERT_EQ(run.before, crlf(playlist));
@@ -251,46 +237,30 @@ TEST_F(UnicodeSort, TextAtFullLengthComesBackByteForByte)
     }
 }
 
-// Six entries, each with a length of its own but a tie, one without an
-// info line; sorted they stand as 3, 5, 6, 2, 4, 1.
-const char k_songs[] = "#EXTM3U\n#EXTINF:300,Longest\nC:\\1.mp3\n#EXTINF:120,Tie, first\nC:\\2.mp3\n"
-                       "C:\\no info.mp3\n#EXTINF:120,Tie, second\nC:\\4.mp3\n#EXTINF:-1,Stream\nhttp://radio/5\n"
-                       "#EXTINF:60,Shortest\nC:\\6.mp3\n";
-
+// The rows are shared with the sort-run tests: current_entry_cases.h. An
+// answer that names an entry is the host's own current entry; any other is
+// given by the host instead of its current entry's index.
 TEST_F(UnicodeSort, TheCurrentEntryFollowsItsSong)
 {
-    const struct {
-        const char *name;
-        const char *options;
-        int current; // from 1, before the sort
-        int after;   // from 1, where it must be; 0: no set-position request
-    } cases[] = {
-        {"at the start", "--current 1", 1, 6},
-        {"at the end", "--current 6", 6, 3},
-        {"the second of a tie", "--current 4", 4, 5},
-        {"the first of a tie", "--current 2", 2, 4},
-        {"no info line", "--current 3", 3, 1},
-        {"an unknown length", "--current 5", 5, 2},
-        {"an answer just past the end", "--current 2 --report-current 6", 2, 0},
-        {"an answer of -1", "--current 2 --report-current -1", 2, 0},
-        {"an answer far outside", "--current 2 --report-current 2147483647", 2, 0},
-    };
-    for (const auto &c : cases) {
+    for (const CurrentEntryCase &c : k_currentEntryCases) {
         SCOPED_TRACE(c.name);
-        HostRun run = sort(crlf(k_songs), std::string("--print-positions ") + c.options);
+        const bool names = c.current >= 0 && c.current < k_currentEntryCount;
+        const std::string options = names ? "--current " + std::to_string(c.current + 1)
+                                          : "--current 2 --report-current " + std::to_string(c.current);
+        HostRun run = sort(crlf(k_currentEntryPlaylist), "--print-positions " + options);
         expectSorted(run);
         std::vector<std::string> positions = printedLines(run.output, "set position: ");
-        if (c.after == 0) {
+        if (c.after < 0) {
             EXPECT_EQ(positions, std::vector<std::string>{}) << run.output;
             // Clearing leaves the first entry current, and nothing moved it.
             EXPECT_EQ(printedCurrent(run.output), 1) << run.output;
             continue;
         }
-        EXPECT_EQ(positions, std::vector<std::string>{std::to_string(c.after - 1)}) << run.output;
-        EXPECT_EQ(printedCurrent(run.output), c.after) << run.output;
+        EXPECT_EQ(positions, std::vector<std::string>{std::to_string(c.after)}) << run.output;
+        EXPECT_EQ(printedCurrent(run.output), c.after + 1) << run.output;
         std::vector<ExportedEntry> before = entriesOf(run.before), after = entriesOf(run.after);
         ASSERT_EQ(after.size(), before.size());
-        EXPECT_EQ(after[c.after - 1].text, before[c.current - 1].text);
+        EXPECT_EQ(after[c.after].text, before[c.current].text);
     }
 }
 

@@ -1,12 +1,14 @@
 // Which file is this export's, told by a change of the file itself (its last
-// write or its size) and not by the clock: a file the export wrote sorts
-// whatever its time says; one it left as it was sorts only on a player that
-// writes a changed list alone (from 5.64) and only when every location in it
-// is the player's, as the player answers for each entry now; anything else is
+// write or its size) and not by the clock, and which of the two the version
+// the host gives makes the run's: a file the export wrote sorts whatever its
+// time says; one it left as it was sorts only on a player that writes a
+// changed list alone (from 5.64) and only when every location in it is the
+// player's, as the player answers for each entry now; anything else is
 // refused with both files kept byte for byte.
 #include "host_run.h"
 
 #include "test_files.h"
+#include "which_file_cases.h"
 
 #include <string>
 
@@ -17,7 +19,22 @@ const char k_playlist[] = "#EXTM3U\n#EXTINF:305,Café Привет\nC:\\Музы
                           "C:\\Ελληνικά.mp3\n#EXTINF:-1,日本 radio\nhttp://radio/x\n#EXTINF:90,Also short\n"
                           "C:\\4.mp3\n";
 
+// The same as the Unicode player's winamp.m3u holds it, read back as UTF-8.
+const char k_playlistInAnsi[] = "#EXTM3U\n#EXTINF:305,Café ??????\nC:\\??????\\1.mp3\n#EXTINF:90,Short\nC:\\2.mp3\n"
+                                "C:\\????????.mp3\n#EXTINF:-1,?? radio\nhttp://radio/x\n#EXTINF:90,Also short\n"
+                                "C:\\4.mp3\n";
+
 const char k_notWritten[] = "The player did not write its playlist file";
+
+// The same location with one character changed: as long as the original,
+// so that only the bytes tell them apart.
+std::string oneLocationChanged(const std::string &text)
+{
+    std::string other = text;
+    size_t at = other.find("C:\\2.mp3");
+    other[at + 3] = '3';
+    return other;
+}
 
 class UnchangedExport : public HostRunTest {
 protected:
@@ -38,67 +55,108 @@ protected:
 
     std::string copyOption() { return " --export-copy \"" + copies + "\""; }
 
-    // Each of the generation's files, byte for byte as the export left them.
-    void expectFilesAsExported(PlayerGeneration player)
+    // A file the run must not have touched: byte for byte as the export left
+    // it, or as it was planted when the export kept no copy of it.
+    void expectFileAsLeft(PlayerGeneration player, const std::string &name, const std::string &planted)
     {
-        std::vector<std::string> names = {"winamp.m3u"};
-        if (unicodePlayer(player))
-            names.push_back("winamp.m3u8");
-        for (const std::string &name : names) {
-            const std::string copy = readFileBytes(copies + "\\" + name);
-            ASSERT_NE(copy, "(missing)") << name;
-            EXPECT_EQ(firstDifference(copy, readFileBytes(exportFolder(player) + "\\" + name)), "")
-                << name << " changed by the run";
-        }
+        std::string left = readFileBytes(copies + "\\" + name);
+        if (left == "(missing)" && !planted.empty())
+            left = planted;
+        ASSERT_NE(left, "(missing)") << name;
+        EXPECT_TRUE(readFileBytes(exportFolder(player) + "\\" + name) == left) << name << " changed by the run";
+        EXPECT_EQ(readFileBytes(exportFolder(player) + "\\zemro.tmp"), "(missing)");
     }
 };
 
-// Files that hold the player's list, left by an export an hour ago that
-// this one did not rewrite: the current player's own (its list unchanged
-// since), or a write that failed. The version the host gives decides: from
-// 5.64 (0x5064) to 0xFFFF the player may write only a changed list, and the
-// list it answers for is the file's; any other player's unchanged file is a
-// write that failed.
-TEST_F(UnchangedExport, AnUnchangedFileThatHoldsTheListSortsOnlyFrom564)
+// How the stand-in host plays a row of which_file_cases.h: the generation it
+// stands in for, its options, and the files planted in its export folder
+// before it starts (an hour old).
+struct HostSetup {
+    PlayerGeneration player;
+    std::string options;
+    std::string plantedUtf8, plantedAnsi; // "" : none planted
+};
+
+HostSetup setUpRow(const WhichFileCase &c)
 {
-    const struct {
-        const char *name;
-        PlayerGeneration player;
-        const char *options;
-        bool sorts;
-    } cases[] = {
-        {"5.9, its list unchanged", k_current, "--start-saved", true},
-        {"as 5.64", k_current, "--start-saved --report-version 20580", true},
-        {"as 0xFFFF", k_current, "--start-saved --report-version 65535", true},
-        {"as 5.63", k_current, "--start-saved --report-version 20579", false},
-        {"as 0x10000", k_current, "--start-saved --report-version 65536", false},
-        {"as a player that does not say", k_current, "--start-saved --report-version 1", false},
-        {"5.66, a write that failed", k_unicode, "--start-saved --export-fault unwritten", true},
-        {"5.11, a write that failed", k_playlistFolder, "--start-saved --export-fault unwritten", false},
-        {"before 2.90, a write that failed", k_classic, "--start-saved --export-fault unwritten", false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        HostRun run = sort(given(c.player, k_playlist), c.options + copyOption(), c.player);
-        if (c.sorts) {
-            expectSorted(run);
-            EXPECT_EQ(readFileBytes(exportFolder(c.player) + "\\" + sortedFileName(c.player)), run.after)
-                << "not the file sorted";
-        } else {
-            expectKept(run, k_notWritten);
-            expectFilesAsExported(c.player);
-        }
+    // A player of winamp.m3u alone, which does not know the location
+    // request: the classic one for its own version, else 5.11.
+    const PlayerGeneration ansiOnly = c.version == 0x2081 ? k_classic : k_playlistFolder;
+    const std::string unwritten = "--start-saved --export-fault unwritten";
+    const bool ansiWritten = c.ansi == k_writtenFile;
+    switch (c.utf8) {
+    case k_noFile:
+        return {ansiOnly, ansiWritten ? "" : unwritten, "", ""};
+    case k_writtenFile:
+        // The Unicode player's own export; a row's list is not asked for
+        // beside a winamp.m3u8 the export wrote.
+        return {k_unicode, "", "", ""};
+    case k_unchangedFile:
+        break;
     }
+    switch (c.list) {
+    case k_listUnknown:
+        return {ansiOnly, ansiWritten ? "" : unwritten, crlf(k_playlist), ""};
+    case k_listOfTheFile:
+        if (ansiWritten)
+            return {k_unicode, "--start-saved --export-fault m3u-only", "", ""};
+        // The Unicode player's write that failed, or the current player's
+        // list unchanged since it wrote it.
+        return c.version == 0x5066 ? HostSetup{k_unicode, unwritten, "", ""}
+                                   : HostSetup{k_current, "--start-saved", "", ""};
+    case k_otherList:
+        if (ansiWritten)
+            return {k_unicode, "--export-fault stale-m3u8", "", ""};
+        return {k_current, "--start-unmodified", k_utf8Mark + crlf(oneLocationChanged(k_playlist)),
+                crlf(oneLocationChanged(k_playlistInAnsi))};
+    }
+    return {k_unicode, "", "", ""};
 }
 
-// The same location with one character changed: as long as the original,
-// so that only the bytes tell them apart.
-std::string oneLocationChanged(const std::string &text)
+// The rows are shared with the sort-run tests: which_file_cases.h.
+TEST_F(UnchangedExport, TheVersionTheHostGivesDecidesWhichFileIsSorted)
 {
-    std::string other = text;
-    size_t at = other.find("C:\\2.mp3");
-    other[at + 3] = '3';
-    return other;
+    ASSERT_EQ(GetACP(), 1252u) << "the ANSI text here is that of code page 1252";
+    for (const WhichFileCase &c : k_whichFileCases) {
+        const HostSetup setup = setUpRow(c);
+        SCOPED_TRACE(std::string(c.name) + " (" + playerOption(setup.player) + " " + setup.options + ")");
+        if (!setup.plantedUtf8.empty())
+            plant(setup.player, "winamp.m3u8", setup.plantedUtf8, -3600);
+        if (!setup.plantedAnsi.empty())
+            plant(setup.player, "winamp.m3u", setup.plantedAnsi, -3600);
+        HostRun run = sort(given(setup.player, k_playlist),
+                           setup.options + " --report-version " + std::to_string(c.version) + copyOption(),
+                           setup.player);
+        ASSERT_EQ(run.before, given(setup.player, k_playlist)) << run.output;
+        const std::string folder = exportFolder(setup.player);
+        switch (c.outcome) {
+        case k_sortsUtf8:
+            expectSorted(run);
+            EXPECT_EQ(readFileBytes(folder + "\\winamp.m3u8"), run.after) << "not the file sorted";
+            expectFileAsLeft(setup.player, "winamp.m3u", setup.plantedAnsi);
+            break;
+        case k_sortsAnsi:
+            EXPECT_EQ(run.status, 0u) << run.output;
+            EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
+            // The Unicode player's winamp.m3u has lost what code page 1252
+            // cannot hold; the other players hold the text as 8-bit bytes.
+            EXPECT_EQ(firstDifference(crlf(sortedByLength(unicodePlayer(setup.player) ? k_playlistInAnsi : k_playlist)),
+                                      run.after),
+                      "");
+            if (!unicodePlayer(setup.player)) {
+                EXPECT_EQ(readFileBytes(folder + "\\winamp.m3u"), run.after) << "not the file sorted";
+            }
+            if (c.utf8 != k_noFile)
+                expectFileAsLeft(setup.player, "winamp.m3u8", setup.plantedUtf8);
+            break;
+        case k_refusedNotWritten:
+            expectKept(run, k_notWritten);
+            expectFileAsLeft(setup.player, "winamp.m3u", setup.plantedAnsi);
+            if (c.utf8 != k_noFile)
+                expectFileAsLeft(setup.player, "winamp.m3u8", setup.plantedUtf8);
+            break;
+        }
+    }
 }
 
 // The files there were written a moment before the request (within the two
@@ -110,10 +168,7 @@ std::string oneLocationChanged(const std::string &text)
 TEST_F(UnchangedExport, AnUnchangedFileThatDiffersFromTheListInOneLocationIsRefused)
 {
     ASSERT_EQ(GetACP(), 1252u) << "the ANSI text here is that of code page 1252";
-    const std::string ansi = crlf(oneLocationChanged("#EXTM3U\n#EXTINF:305,Café ??????\nC:\\??????\\1.mp3\n"
-                                                     "#EXTINF:90,Short\nC:\\2.mp3\nC:\\????????.mp3\n"
-                                                     "#EXTINF:-1,?? radio\nhttp://radio/x\n#EXTINF:90,Also short\n"
-                                                     "C:\\4.mp3\n"));
+    const std::string ansi = crlf(oneLocationChanged(k_playlistInAnsi));
     const struct {
         const char *name;
         PlayerGeneration player;
