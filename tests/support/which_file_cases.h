@@ -42,6 +42,9 @@ static const WhichFileCase k_whichFileCases[] = {
     {"5.3, both written", 0x5030, k_writtenFile, k_writtenFile, k_listUnknown, k_sortsUtf8},
     {"5.3, its winamp.m3u8 not written, other entries", 0x5030, k_writtenFile, k_unchangedFile, k_otherList,
      k_refusedNotWritten},
+    // Only a missing winamp.m3u8 tells a Unicode player from a host that
+    // does not say, which sorts winamp.m3u then.
+    {"5.3, no winamp.m3u8", 0x5030, k_writtenFile, k_noFile, k_listUnknown, k_refusedNotWritten},
     {"5.3, its winamp.m3u8 not written, the list's entries", 0x5030, k_writtenFile, k_unchangedFile, k_listOfTheFile,
      k_refusedNotWritten},
     {"5.66, both written", 0x5066, k_writtenFile, k_writtenFile, k_listUnknown, k_sortsUtf8},
@@ -67,6 +70,7 @@ static const WhichFileCase k_whichFileCases[] = {
     {"0xFFFF, both written", 0xFFFF, k_writtenFile, k_writtenFile, k_listUnknown, k_sortsUtf8},
     {"0xFFFF, its winamp.m3u8 not written, other entries", 0xFFFF, k_writtenFile, k_unchangedFile, k_otherList,
      k_refusedNotWritten},
+    {"0xFFFF, no winamp.m3u8", 0xFFFF, k_writtenFile, k_noFile, k_listUnknown, k_refusedNotWritten},
     {"0xFFFF, nothing written, the list's entries", 0xFFFF, k_unchangedFile, k_unchangedFile, k_listOfTheFile,
      k_sortsUtf8},
 
@@ -100,6 +104,8 @@ static const WhichFileCase k_whichFileCases[] = {
      k_unchangedFile, k_otherList, k_refusedNotWritten},
     {"an answer past 5.x says nothing, nothing written", 0x10000, k_unchangedFile, k_unchangedFile, k_listOfTheFile,
      k_refusedNotWritten},
+    {"an answer past 5.x says nothing, no winamp.m3u8", 0x10000, k_writtenFile, k_noFile, k_listUnknown,
+     k_sortsAnsi},
     {"an answer below 1.0 says nothing", 0x0FFF, k_writtenFile, k_noFile, k_listUnknown, k_sortsAnsi},
     {"an answer below 1.0 says nothing, both written", 0x0FFF, k_writtenFile, k_writtenFile, k_listUnknown,
      k_sortsUtf8},
