@@ -108,21 +108,6 @@ bool endsWith(const std::string &text, const std::string &end)
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Each of the export's files, byte for byte as the export left it (its copy
-// in copies), or where they part.
-void expectAsExported(const std::string &folder, const std::string &copies, PlayerGeneration player)
-{
-    std::vector<std::string> names = {"winamp.m3u"};
-    if (player == k_unicode)
-        names.push_back("winamp.m3u8");
-    for (const std::string &name : names) {
-        const std::string copy = readFileBytes(copies + "\\" + name);
-        ASSERT_NE(copy, "(missing)") << name;
-        EXPECT_EQ(firstDifference(copy, readFileBytes(folder + "\\" + name)), "") << name << " changed by the run";
-    }
-    EXPECT_EQ(leftBehind(folder + "\\zemro.tmp"), "nothing");
-}
-
 // A Unicode player whose winamp.m3u8 this export did not write: an earlier
 // export's is held open by another program, so the write of it failed, or
 // was left behind. Its entries are not the player's list: its fresh
@@ -132,15 +117,13 @@ void expectAsExported(const std::string &folder, const std::string &copies, Play
 // each entry, the old winamp.m3u8 would be sorted.
 TEST_F(FaultInjection, AnOldM3u8BesideAFreshM3uIsRefusedAndBothFilesStay)
 {
-    const std::string copies = work + "\\export copy";
-    ASSERT_TRUE(CreateDirectoryA(copies.c_str(), NULL));
     for (const char *fault : {"m3u8-held", "stale-m3u8"}) {
         SCOPED_TRACE(fault);
         HostRun run = sort(crlf(k_unicodePlaylist),
-                           std::string("--export-fault ") + fault + " --export-copy \"" + copies + "\"");
+                           std::string("--export-fault ") + fault + copyOption());
         EXPECT_EQ(run.before, crlf(k_unicodePlaylist));
         expectKept(run, "The player did not write its playlist file");
-        expectAsExported(exportFolder(k_unicode), copies, k_unicode);
+        expectAsExported(k_unicode);
         EXPECT_NE(readFileBytes(copies + "\\winamp.m3u8").find("stale-"), std::string::npos)
             << "the winamp.m3u8 there is this export's";
     }
@@ -203,8 +186,6 @@ TEST_F(FaultInjection, AReloadThatLoadsNothingLeavesTheSortedPlaylistInACopy)
 // second, and the player's file stays as the export wrote it.
 TEST_F(FaultInjection, AFileHeldAfterTheExportIsWaitedForAboutASecond)
 {
-    const std::string copies = work + "\\export copy";
-    ASSERT_TRUE(CreateDirectoryA(copies.c_str(), NULL));
     const struct {
         const char *hold;
         const char *message; // none: the run goes through
@@ -214,14 +195,13 @@ TEST_F(FaultInjection, AFileHeldAfterTheExportIsWaitedForAboutASecond)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string("held ") + c.hold);
-        HostRun run = sort(crlf(k_playlist), std::string("--print-press-times --hold-export ") + c.hold +
-                                                 " --export-copy \"" + copies + "\"");
+        HostRun run = sort(crlf(k_playlist), std::string("--print-press-times --hold-export ") + c.hold + copyOption());
         if (!c.message) {
             expectSorted(run);
             continue;
         }
         expectKept(run, c.message);
-        expectAsExported(exportFolder(k_unicode), copies, k_unicode);
+        expectAsExported(k_unicode);
         long ms = firstPressMs(run.output);
         EXPECT_GE(ms, 800) << "it gave up long before a second\n" << run.output;
         EXPECT_LT(ms, 10000) << run.output;
@@ -260,16 +240,14 @@ TEST_F(FaultInjection, ReadOnlyFile)
 {
     ASSERT_EQ(remount("rw"), "");
     placeHost(switchableDisk() + "\\host-" + std::to_string(GetCurrentProcessId()));
-    const std::string copies = work + "\\export copy";
-    ASSERT_TRUE(CreateDirectoryA(copies.c_str(), NULL));
     for (PlayerGeneration player : {k_classic, k_unicode}) {
         SCOPED_TRACE(playerOption(player));
-        HostRun run = sort(crlf(k_playlist), "--export-fault read-only --export-copy \"" + copies +
-                                                 "\" --pause-after-export \"" + switchableDisk() + ".ro\"",
+        HostRun run = sort(crlf(k_playlist), "--export-fault read-only" + copyOption() +
+                                                 " --pause-after-export \"" + switchableDisk() + ".ro\"",
                            player);
         EXPECT_EQ(readFileBytes(switchableDisk() + ".ro.failed"), "(missing)") << "the disk stayed writable";
         expectKept(run, "Could not open playlist file for writing");
-        expectAsExported(exportFolder(player), copies, player);
+        expectAsExported(player);
         ASSERT_EQ(remount("rw"), "");
     }
 }
@@ -392,8 +370,6 @@ std::string smallDisk()
 TEST_F(FaultInjection, AFullDiskLeavesThePlayersFileAsItWasWritten)
 {
     placeHost(smallDisk() + "\\host-" + std::to_string(GetCurrentProcessId()));
-    const std::string copies = work + "\\export copy";
-    ASSERT_TRUE(CreateDirectoryA(copies.c_str(), NULL));
     // disk-full: the export leaves LF line ends and then fills the disk; the
     // rewrite with CR LF needs one byte more per line, 5,001 more in all:
     // more than the last page the file held can take. cut-short: the disk
@@ -413,7 +389,7 @@ TEST_F(FaultInjection, AFullDiskLeavesThePlayersFileAsItWasWritten)
     for (const auto &f : faults) {
         for (PlayerGeneration player : {k_classic, k_unicode}) {
             SCOPED_TRACE(std::string(playerOption(player)) + ": " + f.fault);
-            HostRun run = sort(playlist, std::string("--export-fault ") + f.fault + " --export-copy \"" + copies + "\"",
+            HostRun run = sort(playlist, std::string("--export-fault ") + f.fault + copyOption(),
                                player);
             ASSERT_NE(run.output.find("plug-in 1:"), std::string::npos)
                 << "is " << smallDisk() << " mounted? " << run.output;

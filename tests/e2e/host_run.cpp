@@ -165,6 +165,8 @@ void HostRunTest::SetUp()
     work = tempPath("e2e_" + name);
     removeTree(work);
     ASSERT_TRUE(CreateDirectoryA(work.c_str(), NULL)) << work;
+    copies = work + "\\export copy";
+    ASSERT_TRUE(CreateDirectoryA(copies.c_str(), NULL)) << copies;
     placeHost(work);
 }
 
@@ -244,6 +246,26 @@ void HostRunTest::plant(PlayerGeneration player, const std::string &name, const 
 {
     CreateDirectoryA(exportFolder(player).c_str(), NULL);
     planted.push_back({exportFolder(player) + "\\" + name, bytes, seconds});
+}
+
+std::string HostRunTest::copyOption() const
+{
+    return " --export-copy \"" + copies + "\"";
+}
+
+void HostRunTest::expectAsExported(PlayerGeneration player)
+{
+    std::vector<std::string> names = {"winamp.m3u"};
+    if (unicodePlayer(player))
+        names.push_back("winamp.m3u8");
+    for (const std::string &name : names) {
+        const std::string copy = readFileBytes(copies + "\\" + name);
+        ASSERT_NE(copy, "(missing)") << name;
+        EXPECT_EQ(firstDifference(copy, readFileBytes(exportFolder(player) + "\\" + name)), "")
+            << name << " changed by the run";
+    }
+    EXPECT_EQ(GetFileAttributesA((exportFolder(player) + "\\zemro.tmp").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "a new file left";
 }
 
 void HostRunTest::expectKept(const HostRun &run, const std::string &message)

@@ -68,6 +68,7 @@ protected:
     std::string hostFolder; // where the host runs and exports winamp.m3u
     std::string hostExe;
     std::string pluginOption; // "--plugin ..." when the DLL is not in Plugins
+    std::string copies;       // where --export-copy puts the export's files
 
     void SetUp() override;
     void TearDown() override;
@@ -96,6 +97,13 @@ protected:
     // A file the next sort finds in the export folder of player, last
     // written seconds from the moment it is put there (negative: ago).
     void plant(PlayerGeneration player, const std::string &name, const std::string &bytes, double seconds);
+
+    // The option that has the host copy its export's files into copies,
+    // with a space before it.
+    std::string copyOption() const;
+    // Each of the generation's files byte for byte as the export left it
+    // (its copy), or where they part; and no new file left beside them.
+    void expectAsExported(PlayerGeneration player);
 
     // The run stopped with this one message and left the playlist as it was.
     void expectKept(const HostRun &run, const std::string &message);

@@ -38,22 +38,11 @@ std::string oneLocationChanged(const std::string &text)
 
 class UnchangedExport : public HostRunTest {
 protected:
-    std::string copies;
-
-    void SetUp() override
-    {
-        HostRunTest::SetUp();
-        copies = work + "\\export copy";
-        ASSERT_TRUE(CreateDirectoryA(copies.c_str(), NULL));
-    }
-
     // The playlist as the generation loads it as UTF-8.
     static std::string given(PlayerGeneration player, const std::string &text)
     {
         return (player == k_current ? k_utf8Mark : "") + crlf(text);
     }
-
-    std::string copyOption() { return " --export-copy \"" + copies + "\""; }
 
     // A file the run must not have touched: byte for byte as the export left
     // it, or as it was planted when the export kept no copy of it.

@@ -16,14 +16,25 @@ namespace {
 
 using Reload = PlayerRun;
 
+// The one message box of a run whose sorted file the player did not load:
+// where its entries are kept, or, with no copy, the player's file to copy.
+std::vector<std::string> keptIn(const std::string &copy)
+{
+    return {"Error: The player did not load the sorted playlist. Its entries are kept in " + copy};
+}
+
+std::vector<std::string> notKept(const std::string &playersFile)
+{
+    return {"Error: The player did not load the sorted playlist. Copy " + playersFile +
+            " to another name before you close the player, which would write over it."};
+}
+
 TEST_F(Reload, APlayerThatLoadsNothingLeavesACopyAndSaysWhere)
 {
     host.loads = false;
     runSort(&host);
 
-    EXPECT_EQ(host.messageBoxes,
-              std::vector<std::string>{"Error: The player did not load the sorted playlist. Its entries are kept in " +
-                                       copy});
+    EXPECT_EQ(host.messageBoxes, keptIn(copy));
     EXPECT_EQ(readFileBytes(copy), k_twoSorted);
     EXPECT_EQ(readFileBytes(host.playlistPath), k_twoSorted);
     // Cleared and enqueued once, asked once: nothing is tried again, and the
@@ -52,13 +63,9 @@ TEST_F(Reload, WithoutACopyTheMessageNamesThePlayersFile)
     ASSERT_NE(g_heldAfterEnqueue, INVALID_HANDLE_VALUE);
     CloseHandle(g_heldAfterEnqueue);
     g_heldAfterEnqueue = INVALID_HANDLE_VALUE;
-    EXPECT_EQ(host.messageBoxes,
-              std::vector<std::string>{"Error: The player did not load the sorted playlist. Copy " + host.playlistPath +
-                                       " to another name before you close the player, which would write over it."});
+    EXPECT_EQ(host.messageBoxes, notKept(host.playlistPath));
     EXPECT_EQ(readFileBytes(copy), "(missing)");
 }
-
-const char k_keptIn[] = "Error: The player did not load the sorted playlist. Its entries are kept in ";
 
 // The names the copy may take, in the order it tries them.
 std::string copyName(int number, const char *extension = ".m3u")
@@ -88,11 +95,7 @@ TEST_F(Reload, TheCopyTakesTheFirstFreeNameAndReplacesNone)
         runSort(&host);
 
         const std::string kept = host.folder + "\\" + copyName(c.kept);
-        EXPECT_EQ(host.messageBoxes, std::vector<std::string>{c.kept ? k_keptIn + kept
-                                                                      : "Error: The player did not load the sorted "
-                                                                        "playlist. Copy " + host.playlistPath +
-                                                                            " to another name before you close the "
-                                                                            "player, which would write over it."});
+        EXPECT_EQ(host.messageBoxes, c.kept ? keptIn(kept) : notKept(host.playlistPath));
         if (c.kept) {
             EXPECT_EQ(readFileBytes(kept), k_twoSorted);
         }
@@ -113,7 +116,7 @@ TEST_F(Reload, EachFailedRunKeepsItsOwnCopy)
     runSort(&host);
 
     const std::string secondCopy = host.folder + "\\zemro-2.m3u";
-    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{k_keptIn + secondCopy});
+    EXPECT_EQ(host.messageBoxes, keptIn(secondCopy));
     EXPECT_EQ(readFileBytes(copy), k_twoSorted); // where the first run's message said
     EXPECT_EQ(readFileBytes(secondCopy), "#EXTM3U\r\n#EXTINF:7,C\r\nc\r\n#EXTINF:8,D\r\nd\r\n");
     DeleteFileA(secondCopy.c_str());
@@ -132,9 +135,7 @@ TEST(ReloadFailure, NamesThatDoNotFitTheFolderAreNotTaken)
         writeFileBytes(host.folder + "\\" + copyName(number), "taken");
     runSort(&host);
 
-    EXPECT_EQ(host.messageBoxes,
-              std::vector<std::string>{"Error: The player did not load the sorted playlist. Copy " + host.playlistPath +
-                                       " to another name before you close the player, which would write over it."});
+    EXPECT_EQ(host.messageBoxes, notKept(host.playlistPath));
     EXPECT_EQ(readFileBytes(host.folder + "\\" + copyName(10)), "(missing)");
     for (int number = 1; number <= 10; ++number)
         DeleteFileA((host.folder + "\\" + copyName(number)).c_str());
@@ -150,9 +151,7 @@ TEST_F(Reload, AUnicodeRunKeepsItsCopyAsUtf8)
     host.loads = false;
     runSort(&host);
     const std::string utf8Copy = host.folder + "\\zemro.m3u8";
-    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{
-                                     "Error: The player did not load the sorted playlist. Its entries are kept in " +
-                                     utf8Copy});
+    EXPECT_EQ(host.messageBoxes, keptIn(utf8Copy));
     EXPECT_EQ(readFileBytes(utf8Copy), "#EXTM3U\r\n#EXTINF:3,\xD0\x90\r\na\r\n#EXTINF:9,\xD0\x91\r\nb\r\n");
     DeleteFileA(utf8Copy.c_str());
     DeleteFileA(host.utf8PlaylistPath.c_str());
