@@ -313,9 +313,9 @@ TEST(SortRunFailure, PlaylistFolderAnswerTooLongIsRefused)
         runSort(&host);
 
         EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Playlist file path is too long"});
+        // Nothing is asked after the answer, no other folder and no export.
         EXPECT_EQ(namesOf(host.requests),
-                  (std::vector<RequestName>{k_lengthRequest, k_versionRequest, k_exportRequest, k_playlistFolderRequest}));
-        EXPECT_EQ(readFileBytes(host.playlistPath), host.exported);
+                  (std::vector<RequestName>{k_lengthRequest, k_versionRequest, k_playlistFolderRequest}));
         closeSortRunHost(&host);
     }
 }
