@@ -79,7 +79,7 @@ struct Target {
     std::string note;   // after the verdict
 };
 
-void printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &unchanged, const std::string &dllPath)
+bool printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &unchanged, const std::string &dllPath)
 {
     const SizeFigures &small = all[k_sizeCount - 4], &large = all[k_sizeCount - 3], &larger = all[k_sizeCount - 2],
                       &largest = all[k_sizeCount - 1];
@@ -133,9 +133,14 @@ void printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &u
         {"every run left the expected bytes:                 ", correct ? 0.0 : 1.0, 0, correct ? "yes" : "NO", false,
          ""},
     };
+    // A DLL that is not there fails the check: its size cannot be judged.
+    bool allHold = correct && dll >= 0;
     printf("Targets:\n");
     for (const Target &t : targets) {
-        const char *verdict = !t.judged ? "" : t.figure <= t.limit ? "holds" : "MISSED";
+        const bool holds = t.figure <= t.limit;
+        const char *verdict = !t.judged ? "" : holds ? "holds" : "MISSED";
         printf("  %s%s%s%s\n", t.label, t.shown.c_str(), verdict, t.note.c_str());
+        allHold = allHold && (!t.judged || holds);
     }
+    return allHold;
 }

@@ -8,7 +8,9 @@
 
 #include "run_measure.h"
 
-// The sizes measured, smallest first; the targets speak of the last four.
+// The sizes measured, smallest first. Some targets hold at every size; the
+// others compare the sizes their labels name, which printTargets takes by
+// their places from the end of this list.
 static const uint32_t k_sizes[] = {1000, 10000, 100000, 500000, 1000000};
 static const size_t k_sizeCount = sizeof k_sizes / sizeof k_sizes[0];
 
@@ -20,7 +22,8 @@ static const uint32_t k_unchangedListSize = 100000;
 void printUnchangedList(const UnchangedFigures &figures);
 
 // The figures at every size in k_sizes, those of the unchanged list, and the
-// built DLL's path for its size.
-void printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &unchanged, const std::string &dllPath);
+// built DLL's path for its size. True when every target that is judged holds
+// and every run left the expected bytes.
+bool printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &unchanged, const std::string &dllPath);
 
 #endif

@@ -108,7 +108,8 @@ void startRun(const Playlist &playlist)
 }
 
 // The floor: the same file copied line by line through the same runtime,
-// text mode both ways, with the run's line buffer size.
+// text mode both ways, in a buffer that holds the longest line the player
+// writes.
 double copyLineByLine()
 {
     double start = secondsNow();

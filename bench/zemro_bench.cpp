@@ -3,8 +3,12 @@
 // the player does, against the floors of copying the same playlist line by
 // line through the same C runtime and in one block through the system's
 // calls. Prints one table of medians and whether each target holds.
+// usage: zemro_bench [--check] [gen_zemro.dll]
+//   --check  exit with 1 when a target is missed; without it the table is
+//            all, and a missed target is only shown as MISSED
 #include <windows.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -54,7 +58,14 @@ INT_PTR CALLBACK benchDialogProc(HWND dialog, UINT message, WPARAM, LPARAM)
 
 int main(int argc, char **argv)
 {
-    std::string dllPath = argc > 1 ? argv[1] : besideExecutable("..\\plugin\\gen_zemro.dll");
+    std::string dllPath = besideExecutable("..\\plugin\\gen_zemro.dll");
+    bool check = false;
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--check") == 0)
+            check = true;
+        else
+            dllPath = argv[i];
+    }
     HINSTANCE instance = GetModuleHandleA(nullptr);
     // The host's window belongs to this program, so winamp.m3u lives beside it.
     if (!openRecordingHost(&g_host, instance)) {
@@ -72,6 +83,6 @@ int main(int argc, char **argv)
     }
     printTable(g_results);
     printUnchangedList(g_unchanged);
-    printTargets(g_results, g_unchanged, dllPath);
-    return 0;
+    bool allHold = printTargets(g_results, g_unchanged, dllPath);
+    return check && !allHold ? 1 : 0;
 }

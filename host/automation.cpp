@@ -168,7 +168,7 @@ int runAutoSort(int pluginIndex, const AutoOptions *options, AutoResult *result)
     memset(result, 0, sizeof *result);
     if (pluginIndex < 0 || pluginIndex >= g_pluginCount)
         return 1;
-    winampGeneralPurposePlugin *plugin = g_plugins[pluginIndex].descriptor;
+    PluginDescriptor *plugin = g_plugins[pluginIndex].descriptor;
     memset(&g_auto, 0, sizeof g_auto);
     g_auto.options = options;
     g_auto.result = result;

@@ -1,6 +1,8 @@
-// The Unicode player writes winamp.m3u in the ANSI code page beside
-// winamp.m3u8 in UTF-8; every older one writes winamp.m3u alone, its text
-// as it holds it. Faults (faults.cpp) may change how the files end up.
+// The Unicode players write winamp.m3u in the ANSI code page beside
+// winamp.m3u8 in UTF-8 (the current one's marked as UTF-8); every older one
+// writes winamp.m3u alone, its text as it holds it. The current player
+// writes them only when its list has changed since it last did. Faults
+// (faults.cpp) may change how the files end up.
 #include "export.h"
 
 #include <stdio.h>
@@ -25,22 +27,26 @@ void startExport(const ExportSettings *settings)
         memset(&g_settings, 0, sizeof g_settings);
 }
 
-// The files this generation's export writes, with their contents; 0 when
-// the folder's name does not fit or memory runs out.
-static int prepareFiles(const HostPlaylist *list, ExportFile files[k_maxExportFiles])
+// The files this generation's export writes, with their contents, in the
+// form a fault gives them or without one; 0 when the folder's name does not
+// fit or memory runs out.
+static int prepareFiles(const HostPlaylist *list, bool withFault, ExportFile files[k_maxExportFiles])
 {
     char folder[MAX_PATH];
     if (!exportFolder(folder))
         return 0;
-    int count = g_player.generation == k_unicodePlayer ? 2 : 1;
+    int count = unicodeText() ? 2 : 1;
     for (int i = 0; i < count; i++) {
         ExportFile *file = &files[i];
         file->name = k_exportNames[i];
-        FileForm form = {NULL, 0, 0};
-        // The Unicode player's winamp.m3u is its ANSI copy.
-        if (g_player.generation == k_unicodePlayer && i == 0)
+        FileForm form = ownFileForm();
+        // The Unicode players' winamp.m3u is their ANSI copy, unmarked.
+        if (unicodeText() && i == 0) {
             form.convert = utf8ToAnsi;
-        faultForm(&form);
+            form.byteOrderMark = 0;
+        }
+        if (withFault)
+            faultForm(&form);
         file->bytes = pathInFolder(file->path, folder, file->name) ? playlistFormat(list, &form, &file->size) : NULL;
         if (!file->bytes) {
             while (i-- > 0)
@@ -92,27 +98,64 @@ static void pauseForAnotherProgram(const char *signal)
     }
 }
 
+static void freeFiles(ExportFile *files, int count)
+{
+    for (int i = 0; i < count; i++)
+        free(files[i].bytes);
+}
+
+static void copyIfAsked()
+{
+    char folder[MAX_PATH];
+    if (g_settings.copyFolder && exportFolder(folder))
+        copyExport(folder);
+}
+
+// The files as the fault has them, their times as the clock gives them.
+static void writeExport(const HostPlaylist *list)
+{
+    ExportFile files[k_maxExportFiles];
+    int count = prepareFiles(list, true, files);
+    if (count == 0)
+        return;
+    // A write that fails leaves what it left; the plug-in finds that.
+    if (!writeWithFault(files, count)) {
+        for (int i = 0; i < count; i++)
+            writeWholeFile(files[i].path, files[i].bytes, files[i].size); /* answer not used */
+    }
+    if (g_settings.clockLagSeconds) {
+        for (int i = 0; i < count; i++)
+            setWrittenAgo(files[i].path, g_settings.clockLagSeconds); /* answer not used: a file not there */
+    }
+    // Copied before a fault holds the files or fills their disk.
+    copyIfAsked();
+    finishFault(files, count);
+    freeFiles(files, count);
+}
+
 LRESULT exportPlaylist(const HostPlaylist *list)
 {
     letGoOfHeldFiles();
-    ExportFile files[k_maxExportFiles];
-    int count = prepareFiles(list, files);
-    if (count > 0) {
-        // A write that fails leaves what it left; the plug-in finds that.
-        if (!writeWithFault(list, files, count)) {
-            for (int i = 0; i < count; i++)
-                writeWholeFile(files[i].path, files[i].bytes, files[i].size); /* answer not used */
-        }
-        if (g_settings.copyFolder) {
-            char folder[MAX_PATH];
-            folderOf(files[0].path, folder);
-            copyExport(folder);
-        }
-        finishFault(files, count);
-        if (g_settings.pauseFile)
-            pauseForAnotherProgram(g_settings.pauseFile);
+    if (g_player.generation != k_currentPlayer || g_player.listModified) {
+        writeExport(list);
+        g_player.listModified = 0;
+    } else {
+        copyIfAsked(); // of the files as they were
     }
-    for (int i = 0; i < count; i++)
-        free(files[i].bytes);
+    if (g_settings.pauseFile)
+        pauseForAnotherProgram(g_settings.pauseFile);
     return currentAnswer((LRESULT)list->current);
+}
+
+bool startSaved(const HostPlaylist *list)
+{
+    ExportFile files[k_maxExportFiles];
+    int count = prepareFiles(list, false, files);
+    bool saved = count > 0;
+    for (int i = 0; i < count; i++)
+        saved = writeWholeFile(files[i].path, files[i].bytes, files[i].size) &&
+                setWrittenAgo(files[i].path, k_savedAgeSeconds) && saved;
+    freeFiles(files, count);
+    g_player.listModified = 0;
+    return saved;
 }

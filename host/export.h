@@ -14,15 +14,28 @@ struct ExportSettings {
     // another program has removed it (at most k_pauseLimitMs); NULL for no
     // pause.
     const char *pauseFile;
+    // After every export, the last-write time of each file it wrote is set
+    // this many seconds back, as a server whose clock lags leaves it; 0 for
+    // the time the write gave.
+    int clockLagSeconds;
 };
 
 static const DWORD k_pauseLimitMs = 20000;
 
+// How long ago the files of a saved start were written.
+static const LONGLONG k_savedAgeSeconds = 3600;
+
 // The settings from here on; NULL for none.
 void startExport(const ExportSettings *settings);
 
-// Writes the export's files and answers the current entry's index, as the
-// player answers the export request (120).
+// Writes the export's files (the current player: only when its list was
+// modified since its last write) and answers the current entry's index, as
+// the player answers the export request (120).
 LRESULT exportPlaylist(const HostPlaylist *list);
+
+// As a player that exported its list an hour ago and has not changed it
+// since: the export's files, without a fault, last written an hour ago, and
+// the list not modified. False when a file could not be written.
+bool startSaved(const HostPlaylist *list);
 
 #endif

@@ -15,3 +15,21 @@ bool writeWholeFile(const char *path, const char *bytes, size_t size)
     CloseHandle(file);
     return done == size;
 }
+
+bool setWrittenAgo(const char *path, LONGLONG seconds)
+{
+    HANDLE file = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0,
+                              NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time;
+    time.LowPart = now.dwLowDateTime;
+    time.HighPart = now.dwHighDateTime;
+    time.QuadPart -= (ULONGLONG)(seconds * 10000000LL); // file times count 100 ns
+    FILETIME then = {time.LowPart, time.HighPart};
+    bool set = SetFileTime(file, NULL, NULL, &then) != FALSE;
+    CloseHandle(file);
+    return set;
+}

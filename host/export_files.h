@@ -18,4 +18,7 @@ static const int k_maxExportFiles = 2;
 // not all of them could be written; it then holds those that were.
 bool writeWholeFile(const char *path, const char *bytes, size_t size);
 
+// Sets path's last-write time the seconds before now; false when it cannot.
+bool setWrittenAgo(const char *path, LONGLONG seconds);
+
 #endif

@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "folders.h"
+#include "player.h"
 
 static FaultSettings g_settings;
 
@@ -18,8 +19,8 @@ static const int k_maxHeld = 8;
 static HANDLE g_held[k_maxHeld];
 static int g_heldCount;
 
-// How old a stale file is: an hour, in the 100 ns units of a file time.
-static const ULONGLONG k_staleAge = 3600ULL * 10000000ULL;
+// How old a stale file is: an hour.
+static const LONGLONG k_staleSeconds = 3600;
 
 static const char k_staleLocationPrefix[] = "stale-";
 
@@ -46,6 +47,8 @@ bool exportFaultNamed(const char *name, ExportFault *fault)
                     {"stale", k_exportStale},
                     {"stale-m3u8", k_exportStaleM3u8},
                     {"m3u8-held", k_exportM3u8Held},
+                    {"m3u-only", k_exportM3uOnly},
+                    {"unwritten", k_exportUnwritten},
                     {"cut-short", k_exportCutShort},
                     {"no-last-line-end", k_exportNoLastLineEnd}};
     for (size_t i = 0; i < sizeof k_faults / sizeof k_faults[0]; i++) {
@@ -161,22 +164,6 @@ static void writeCutShort(const ExportFile *files, int count)
     CloseHandle(filler);
 }
 
-static void makeHourOld(const char *path)
-{
-    HANDLE file = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER time;
-    time.LowPart = now.dwLowDateTime;
-    time.HighPart = now.dwHighDateTime;
-    time.QuadPart -= k_staleAge;
-    FILETIME old = {time.LowPart, time.HighPart};
-    SetFileTime(file, NULL, NULL, &old);
-    CloseHandle(file);
-}
-
 // The playlist reversed, each location marked: as many entries, other ones.
 static void writeOtherEntries(const HostPlaylist *list, const char *path)
 {
@@ -194,18 +181,30 @@ static void writeOtherEntries(const HostPlaylist *list, const char *path)
     free(other.entries);
 }
 
-// An earlier export's winamp.m3u8 beside this one's files: other entries,
-// an hour old. When held, another program keeps it open sharing reading
-// only, so that this export's write of it fails, as it would.
-static void leaveOldM3u8(const HostPlaylist *list, const ExportFile *files, bool held)
+static bool oldM3u8Path(char path[MAX_PATH])
 {
-    char folder[MAX_PATH], path[MAX_PATH];
-    folderOf(files[0].path, folder);
-    if (!pathInFolder(path, folder, "winamp.m3u8"))
-        return;
-    writeOtherEntries(list, path);
-    makeHourOld(path);
-    if (held)
+    char folder[MAX_PATH];
+    return exportFolder(folder) && pathInFolder(path, folder, "winamp.m3u8");
+}
+
+// An earlier export's winamp.m3u8, there before this one's: other entries,
+// an hour old.
+void prepareFaultAtStart(const HostPlaylist *list)
+{
+    char path[MAX_PATH];
+    ExportFault fault = g_settings.exportFault;
+    if ((fault == k_exportStaleM3u8 || fault == k_exportM3u8Held) && oldM3u8Path(path)) {
+        writeOtherEntries(list, path);
+        setWrittenAgo(path, k_staleSeconds); /* answer not used: a missing file shows */
+    }
+}
+
+// Another program keeps the old winamp.m3u8 open sharing reading only, so
+// that this export's write of it fails, as it would.
+static void holdOldM3u8()
+{
+    char path[MAX_PATH];
+    if (oldM3u8Path(path))
         holdOpen(path, FILE_SHARE_READ);
 }
 
@@ -217,7 +216,7 @@ static void writeAllBut(const char *name, const ExportFile *files, int count)
     }
 }
 
-bool writeWithFault(const HostPlaylist *list, const ExportFile *files, int count)
+bool writeWithFault(const ExportFile *files, int count)
 {
     switch (g_settings.exportFault) {
     case k_exportNoFile:
@@ -231,16 +230,18 @@ bool writeWithFault(const HostPlaylist *list, const ExportFile *files, int count
     case k_exportStale:
         for (int i = 0; i < count; i++) {
             writeWholeFile(files[i].path, files[i].bytes, files[i].size); /* answer not used */
-            makeHourOld(files[i].path);
+            setWrittenAgo(files[i].path, k_staleSeconds);             /* the same */
         }
         return true;
     case k_exportStaleM3u8:
+    case k_exportM3uOnly:
         writeAllBut("winamp.m3u8", files, count);
-        leaveOldM3u8(list, files, false);
         return true;
     case k_exportM3u8Held:
-        leaveOldM3u8(list, files, true);
+        holdOldM3u8();
         return false; // the export tries every file, and fails at the one held
+    case k_exportUnwritten:
+        return true;
     case k_exportCutShort:
         writeCutShort(files, count);
         return true;

@@ -18,9 +18,11 @@ enum ExportFault {
     k_exportReadOnly,        // writes it and marks it read-only
     k_exportNoWriteSharing,  // writes it, then holds it open sharing reading only
     k_exportDiskFull,        // writes it with LF line ends, then fills its disk
-    k_exportStale,           // writes nothing new: leaves the playlist's file an hour old
-    k_exportStaleM3u8,       // winamp.m3u fresh, winamp.m3u8 an hour old with other entries
+    k_exportStale,           // writes it, then sets its time an hour back
+    k_exportStaleM3u8,       // winamp.m3u fresh, winamp.m3u8 an hour old with other entries from the start
     k_exportM3u8Held,        // as k_exportStaleM3u8, the old winamp.m3u8 held so the export cannot write it
+    k_exportM3uOnly,         // writes winamp.m3u alone; a winamp.m3u8 there stays as it was
+    k_exportUnwritten,       // writes nothing at all, and says nothing: the files there stay as they were
     k_exportCutShort,        // its disk fills while it is written, halfway
     k_exportNoLastLineEnd,   // writes it without its last line end
 };
@@ -48,6 +50,10 @@ struct FaultSettings {
 // of the files the faults held.
 void startFaults(const FaultSettings *settings);
 
+// Once the starting list is loaded: what a fault finds in the export's
+// folder before any export (an earlier export's winamp.m3u8).
+void prepareFaultAtStart(const HostPlaylist *list);
+
 // The fault of a command-line name ("no-file", "locked", ...); false for
 // a name that is none.
 bool exportFaultNamed(const char *name, ExportFault *fault);
@@ -70,7 +76,7 @@ void faultForm(FileForm *form);
 
 // Writes (or does not write) the files the fault's way. False when the
 // fault leaves the writing to the export.
-bool writeWithFault(const HostPlaylist *list, const ExportFile *files, int count);
+bool writeWithFault(const ExportFile *files, int count);
 
 // Once the files are written: holds them open, marks them read-only or
 // fills their disk, as the fault has it.

@@ -24,7 +24,8 @@ static const char k_usage[] =
     "A stand-in for the player: a window that lists a playlist, loads general-purpose\n"
     "plug-ins and answers their requests as one generation of the player does. Its\n"
     "Plug-ins menu opens a plug-in's dialog. Without a playlist named it loads\n"
-    "sample.m3u from its own folder, if there; the unicode player sample.m3u8.\n"
+    "sample.m3u from its own folder, if there; the unicode and current players\n"
+    "sample.m3u8.\n"
     "\n"
     "The player:\n"
     "  --player GEN       the generation it stands in for (default unicode):\n"
@@ -35,17 +36,35 @@ static const char k_usage[] =
     "                       there; 337 answers 1; version 0x2095\n"
     "      playlist-folder  5.11 to 5.2x: 337 names DATA\\Playlists, the export goes\n"
     "                       there; 335 as above; version 0x5012\n"
-    "      unicode          5.3 and later: as playlist-folder, with Unicode text:\n"
+    "      unicode          5.3 to 5.8: as playlist-folder, with Unicode text:\n"
     "                       each export writes winamp.m3u in the ANSI code page\n"
     "                       (characters it cannot hold become '?') and winamp.m3u8\n"
-    "                       in UTF-8; it reads a .m3u8 file as UTF-8 and any other\n"
-    "                       as ANSI; version 0x5066\n"
-    "                     The version request (0) answers the version.\n"
+    "                       in UTF-8; it reads a .m3u8 file as UTF-8 (skipping a\n"
+    "                       byte order mark) and any other as ANSI; 214 answers\n"
+    "                       an entry's location in UTF-16; version 0x5066\n"
+    "      current          5.9: as unicode, except that its winamp.m3u8 begins\n"
+    "                       with the byte order mark EF BB BF; it reads a file\n"
+    "                       that begins with the mark as UTF-8 and any other,\n"
+    "                       .m3u8 or not, as ANSI; an info line's fields between\n"
+    "                       its length and its comma (-1 group-title=\"News\",T)\n"
+    "                       stay with the entry and are written back; and its\n"
+    "                       export writes the two files only when its list was\n"
+    "                       modified (at start, by a clear, by an enqueue) since\n"
+    "                       it last wrote them, else nothing; version 0x5092\n"
+    "                     The version request (0) answers the version; 214 (an\n"
+    "                     index in wParam) answers 0 for an index outside the list,\n"
+    "                     and 1 before unicode, as any request a player does not know.\n"
     "  --data-folder DIR  DATA, the folder of Settings\\ and Playlists\\ (default: the\n"
     "                     folder of zemro_host.exe); they are made when first needed\n"
     "  --plugin DLL       load this plug-in too, before the gen_*.dll files of the\n"
     "                     Plugins folder beside zemro_host.exe (up to 8 times)\n"
     "  --current N        make entry N (from 1) of the loaded playlist current\n"
+    "  --start-unmodified start with the list not modified, as if the player had\n"
+    "                     written its files since it loaded it (matters to current)\n"
+    "  --start-saved      once the playlist is loaded, write the export's files of\n"
+    "                     it, without a fault, and set their last write an hour\n"
+    "                     back; then as --start-unmodified: a player that exported\n"
+    "                     its list an hour ago and has not changed it since\n"
     "\n"
     "The current entry: the export request (120) and the position request (125)\n"
     "answer its index from 0; the set-position request (121) with an index of the\n"
@@ -62,8 +81,9 @@ static const char k_usage[] =
     "  --print-press-times  after each press, print \"press <n> took <ms> ms\"\n"
     "  --hold-ms MS       keep the dialog up MS milliseconds after the last press\n"
     "  --screenshot FILE  save the desktop as a BMP file after the last press\n"
-    "  --dump FILE        at exit, write the playlist to FILE in the export form,\n"
-    "                     its text as the playlist holds it (UTF-8 for unicode)\n"
+    "  --dump FILE        at exit, write the playlist to FILE in the form of the\n"
+    "                     generation's own file, its text as the playlist holds it\n"
+    "                     (UTF-8 for unicode and current, with the mark for current)\n"
     "  --dump-before FILE the same, as soon as the playlist is loaded\n"
     "  --print-positions  print \"set position: <index>\" (wParam as a signed\n"
     "                     number) for each set-position request (121), as it\n"
@@ -97,15 +117,20 @@ static const char k_usage[] =
     "                       cannot be opened for writing\n"
     "      disk-full        write it with LF line ends alone, then fill its disk\n"
     "                       with winamp.m3u.fill beside it\n"
-    "      stale            write no new export: leave the file holding the\n"
-    "                       playlist as it is, last written an hour ago\n"
-    "      stale-m3u8       write winamp.m3u as usual, and beside it a winamp.m3u8\n"
-    "                       last written an hour ago holding as many other entries\n"
-    "                       (the playlist reversed, each location after \"stale-\")\n"
+    "      stale            write it as usual, then set its last write an hour back:\n"
+    "                       the playlist as it is, its time as if no new export\n"
+    "      stale-m3u8       once the playlist is loaded, leave a winamp.m3u8 last\n"
+    "                       written an hour ago holding as many other entries (the\n"
+    "                       playlist reversed, each location after \"stale-\"); each\n"
+    "                       export writes winamp.m3u alone, as m3u-only\n"
     "      m3u8-held        as stale-m3u8, and another program holds that old\n"
     "                       winamp.m3u8 open sharing reading only while the export\n"
     "                       writes: winamp.m3u is fresh, the write of winamp.m3u8\n"
     "                       fails and the old one stays\n"
+    "      m3u-only         write winamp.m3u alone: a winamp.m3u8 there stays as it\n"
+    "                       was (with --start-saved: the list, an hour old)\n"
+    "      unwritten        write nothing and say nothing, as a write that failed:\n"
+    "                       the files there stay as they were\n"
     "      cut-short        fill the disk with winamp.m3u.fill, then free half the\n"
     "                       file's size and write it: the file stops where the disk\n"
     "                       ends (at a block's end where the disk frees whole blocks)\n"
@@ -119,6 +144,8 @@ static const char k_usage[] =
     "  --export-copy DIR  after each export, put a byte-exact copy of each file it\n"
     "                     left (winamp.m3u, winamp.m3u8) into DIR, and remove the\n"
     "                     copy of a file it left none of\n"
+    "  --clock-lag S      after each export, set the last write of each file it\n"
+    "                     wrote S seconds back, as a server whose clock lags does\n"
     "  --pause-after-export FILE  after each export (and its faults), make FILE and\n"
     "                     wait until another program removes it, at most 20 s: a\n"
     "                     test's moment to change the export's disk\n"
@@ -137,9 +164,9 @@ static const char k_usage[] =
     "\n"
     "Exit status: 0 all went well (and --help); 1 a message box appeared or the\n"
     "dialog could not be driven; 2 bad command line, unreadable playlist, a\n"
-    "--current that names no entry or a dump not written; 3 a named plug-in failed\n"
-    "to load or none is loaded for --auto-sort; 4 the main window could not be made\n"
-    "(no display); 5 the watchdog of --timeout-ms ended the run.\n";
+    "--current that names no entry, a dump or a saved start not written; 3 a named\n"
+    "plug-in failed to load or none is loaded for --auto-sort; 4 the main window\n"
+    "could not be made (no display); 5 the watchdog of --timeout-ms ended the run.\n";
 
 static const int k_maxNamedPlugins = 8;
 static const int k_automatedTimeoutMs = 60000;
@@ -158,6 +185,8 @@ struct Options {
     const char *dumpBefore;
     int timeoutMs; // -1 when not given
     int current;   // from 1; 0 when not given
+    int startUnmodified;
+    int startSaved;
     PlayerSettings player;
     FaultSettings faults;
     ExportSettings exporting;
@@ -187,6 +216,8 @@ static const OptionEntry k_options[] = {
     {"--data-folder", k_text, offsetof(Options, player.dataFolder)},
     {"--plugin", k_plugin, 0 /* none */},
     {"--current", k_positive, offsetof(Options, current)},
+    {"--start-unmodified", k_flag, offsetof(Options, startUnmodified)},
+    {"--start-saved", k_flag, offsetof(Options, startSaved)},
     {"--print-before", k_flag, offsetof(Options, printBefore)},
     {"--print-only", k_flag, offsetof(Options, printOnly)},
     {"--auto-sort", k_flag, offsetof(Options, autoSort)},
@@ -207,6 +238,7 @@ static const OptionEntry k_options[] = {
     {"--export-fault", k_fault, offsetof(Options, faults.exportFault)},
     {"--hold-export", k_hold, offsetof(Options, faults.holdExportMs)},
     {"--export-copy", k_text, offsetof(Options, exporting.copyFolder)},
+    {"--clock-lag", k_count, offsetof(Options, exporting.clockLagSeconds)},
     {"--pause-after-export", k_text, offsetof(Options, exporting.pauseFile)},
 };
 
@@ -309,6 +341,15 @@ static bool parseOptions(int argc, char **argv, Options *options)
     return true;
 }
 
+static bool dumpPlaylist(const char *path)
+{
+    FileForm form = ownFileForm();
+    if (playlistWriteFile(&g_playlist, path, &form))
+        return true;
+    fprintf(stderr, "zemro_host: cannot write %s\n", path);
+    return false;
+}
+
 static void printPlaylist(const char *label)
 {
     printf("%s: %u entries\n", label, (unsigned)g_playlist.count);
@@ -333,11 +374,12 @@ static bool loadStartPlaylist(const char *named)
         return false;
     }
     // The bundled sample is optional: without it the host starts empty. The
-    // Unicode player has one of its own, in UTF-8.
+    // Unicode players have one of their own, in UTF-8, with the mark that
+    // the current one needs to read it so.
     char folder[MAX_PATH], path[MAX_PATH];
     if (!executableFolder(folder))
         return true;
-    if (g_player.generation == k_unicodePlayer && pathInFolder(path, folder, "sample.m3u8") &&
+    if (unicodeText() && pathInFolder(path, folder, "sample.m3u8") &&
         GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
         loadPlaylistFile(&g_playlist, path); /* answer not used */
     } else if (pathInFolder(path, folder, "sample.m3u")) {
@@ -399,10 +441,15 @@ static int runHost(const Options *options)
         }
         g_playlist.current = (uint32_t)(options->current - 1);
     }
-    if (options->dumpBefore && !playlistWriteFile(&g_playlist, options->dumpBefore)) {
-        fprintf(stderr, "zemro_host: cannot write %s\n", options->dumpBefore);
+    if (options->startSaved && !startSaved(&g_playlist)) {
+        fprintf(stderr, "zemro_host: cannot write the saved export's files\n");
         return 2;
     }
+    if (options->startUnmodified)
+        g_player.listModified = 0;
+    prepareFaultAtStart(&g_playlist);
+    if (options->dumpBefore && !dumpPlaylist(options->dumpBefore))
+        return 2;
     HWND window = createMainWindow(options);
     if (!window)
         return 4;
@@ -426,10 +473,8 @@ static int runHost(const Options *options)
     } else if (status == 0) {
         status = runMessageLoop();
     }
-    if (options->dump && !playlistWriteFile(&g_playlist, options->dump)) {
-        fprintf(stderr, "zemro_host: cannot write %s\n", options->dump);
+    if (options->dump && !dumpPlaylist(options->dump))
         status = status ? status : 2;
-    }
     unloadPlugins();
     if (IsWindow(window))
         DestroyWindow(window);

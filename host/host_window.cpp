@@ -126,8 +126,11 @@ static LRESULT answerRequest(HWND window, WPARAM wParam, LPARAM request)
         return (LRESULT)g_playlist.current;
     case k_requestClear:
         playlistClear(&g_playlist);
+        g_player.listModified = 1;
         refreshHostList(window);
         return 0;
+    case k_requestLocationWide:
+        return locationWideAnswer(&g_playlist, wParam);
     case k_requestSettingsFolder:
     case k_requestPlaylistFolder:
         return folderAnswer(request);

@@ -8,7 +8,7 @@
 #include "requests.h"
 #include "text_coding.h"
 
-Player g_player = {k_classicPlayer, 0x2081, "", ""};
+Player g_player = {k_classicPlayer, 0x2081, "", "", 1};
 
 static const struct {
     const char *name;
@@ -19,6 +19,7 @@ static const struct {
     {"settings-folder", k_settingsFolderPlayer, 0x2095},
     {"playlist-folder", k_playlistFolderPlayer, 0x5012},
     {"unicode", k_unicodePlayer, 0x5066},
+    {"current", k_currentPlayer, 0x5092},
 };
 
 bool playerGenerationNamed(const char *name, PlayerGeneration *generation)
@@ -63,7 +64,9 @@ void startPlayer(const PlayerSettings *settings, HostPlaylist *list)
         g_player.settingsFolder[0] = '\0';
     if (!found || !pathInFolder(g_player.playlistFolder, data, "Playlists"))
         g_player.playlistFolder[0] = '\0';
-    list->utf8Text = settings->generation == k_unicodePlayer;
+    g_player.listModified = 1;
+    list->utf8Text = unicodeText();
+    list->keepsFields = settings->generation == k_currentPlayer;
     list->longEntries = settings->longEntries;
 }
 
@@ -89,6 +92,7 @@ bool exportFolder(char folder[MAX_PATH])
         break;
     case k_playlistFolderPlayer:
     case k_unicodePlayer:
+    case k_currentPlayer:
         lstrcpynA(folder, g_player.playlistFolder, MAX_PATH);
         break;
     }
@@ -110,9 +114,14 @@ LRESULT folderAnswer(LPARAM request)
     return (LRESULT)answer;
 }
 
+bool unicodeText()
+{
+    return g_player.generation >= k_unicodePlayer;
+}
+
 UINT playlistCodePage()
 {
-    return g_player.generation == k_unicodePlayer ? CP_UTF8 : CP_ACP;
+    return unicodeText() ? CP_UTF8 : CP_ACP;
 }
 
 static bool endsWithNoCase(const char *text, const char *end)
@@ -123,8 +132,26 @@ static bool endsWithNoCase(const char *text, const char *end)
 
 bool loadPlaylistFile(HostPlaylist *list, const char *path)
 {
-    TextConversion convert = NULL;
-    if (g_player.generation == k_unicodePlayer && !endsWithNoCase(path, ".m3u8"))
-        convert = ansiToUtf8;
-    return playlistAppendFile(list, path, convert);
+    g_player.listModified = 1;
+    if (!unicodeText())
+        return playlistAppendFile(list, path);
+    bool utf8 = g_player.generation == k_currentPlayer ? fileBeginsWithMark(path) : endsWithNoCase(path, ".m3u8");
+    return playlistAppendFile(list, path, utf8 ? NULL : ansiToUtf8, utf8);
+}
+
+FileForm ownFileForm()
+{
+    FileForm form = {NULL, 0, 0, g_player.generation == k_currentPlayer};
+    return form;
+}
+
+LRESULT locationWideAnswer(const HostPlaylist *list, WPARAM index)
+{
+    static wchar_t answer[k_locationChars];
+    if (!unicodeText())
+        return 1;
+    if (index >= list->count)
+        return 0;
+    toWide(CP_UTF8, list->entries[index].location, answer, k_locationChars);
+    return (LRESULT)answer;
 }

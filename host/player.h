@@ -11,7 +11,8 @@ enum PlayerGeneration {
     k_classicPlayer,        // before 2.90: exports beside its executable
     k_settingsFolderPlayer, // 2.90 to 5.10: exports into its settings folder (335)
     k_playlistFolderPlayer, // 5.11 to 5.2x: exports into the folder 337 names
-    k_unicodePlayer,        // 5.3 and later: as 5.11, and Unicode text, winamp.m3u8 too
+    k_unicodePlayer,        // 5.3 to 5.8: as 5.11, and Unicode text, winamp.m3u8 too
+    k_currentPlayer,        // 5.9: as 5.3, writing only a list that changed; its files marked UTF-8
 };
 
 struct PlayerSettings {
@@ -29,6 +30,10 @@ struct Player {
     LRESULT version;                // the answer to the version request
     char settingsFolder[MAX_PATH];  // for 335 and later
     char playlistFolder[MAX_PATH];  // for 337 and later
+    // The list changed since the player last wrote its files: set at start,
+    // by a clear and by a load; the current player's export writes only
+    // while it is set, and clears it.
+    int listModified;
 };
 
 // Until startPlayer, the classic player.
@@ -52,11 +57,26 @@ bool exportFolder(char folder[MAX_PATH]);
 // not know the request, as the player answers any request it does not know.
 LRESULT folderAnswer(LPARAM request);
 
-// The code page of the playlist's text: CP_UTF8 for the Unicode player.
+// The generation's text is Unicode (5.3 and later): UTF-8 in its playlist,
+// winamp.m3u8 beside winamp.m3u in its export.
+bool unicodeText();
+
+// The code page of the playlist's text: CP_UTF8 for the Unicode players.
 UINT playlistCodePage();
 
 // Appends a playlist file the way this generation reads it: the Unicode
-// player reads a .m3u8 file as UTF-8 and any other as ANSI.
+// player reads a .m3u8 file as UTF-8 (skipping a byte order mark) and any
+// other as ANSI; the current one reads a file that begins with the mark as
+// UTF-8 and any other, whatever its name, as ANSI. Marks the list modified.
 bool loadPlaylistFile(HostPlaylist *list, const char *path);
+
+// The form of the generation's own playlist file (winamp.m3u8 from 5.3,
+// else winamp.m3u), as the export writes it without a fault.
+FileForm ownFileForm();
+
+// The answer to 214: a pointer to the entry's location as NUL-terminated
+// UTF-16, in memory the next such request reuses; 0 for an index outside
+// the list; 1 before 5.3, where the request is unknown.
+LRESULT locationWideAnswer(const HostPlaylist *list, WPARAM index);
 
 #endif

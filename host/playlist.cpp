@@ -67,11 +67,13 @@ static void copyCut(char *to, size_t size, size_t limitChars, bool utf8, const c
     to[n] = '\0';
 }
 
-// Optional sign and decimal digits, clamped to 32 bits; no digits means unknown.
-static int32_t parseLength(const char *text)
+// Optional sign and decimal digits, clamped to 32 bits; no digits means
+// unknown. *end is where the digits end, or text without them.
+static int32_t parseLength(const char *text, const char **end)
 {
     const char *p = text;
     int negative = 0;
+    *end = text;
     if (*p == '-' || *p == '+') {
         negative = *p == '-';
         p++;
@@ -83,6 +85,7 @@ static int32_t parseLength(const char *text)
         if (value <= INT32_MAX)
             value = value * 10 + (*p - '0');
     }
+    *end = p;
     if (negative)
         value = -value;
     if (value > INT32_MAX)
@@ -142,7 +145,29 @@ static void startEntry(HostEntry *entry)
     entry->length = k_noLength;
 }
 
-bool playlistAppendFile(HostPlaylist *list, const char *path, TextConversion convert)
+bool fileBeginsWithMark(const char *path)
+{
+    FILE *file = fopen(path, "rb");
+    if (!file)
+        return false;
+    char start[3];
+    bool marked = fread(start, 1, 3, file) == 3 && memcmp(start, k_byteOrderMark, 3) == 0;
+    fclose(file);
+    return marked;
+}
+
+// The fields between the length's digits and the first comma, kept only
+// where both are there: a line without them has none to give back.
+static void keepFields(HostEntry *entry, const char *digitsEnd, const char *comma, bool utf8)
+{
+    if (!comma || digitsEnd > comma)
+        return;
+    size_t n = cutLength(digitsEnd, (size_t)(comma - digitsEnd), (size_t)-1, sizeof entry->fields - 1, utf8);
+    memcpy(entry->fields, digitsEnd, n);
+    entry->fields[n] = '\0';
+}
+
+bool playlistAppendFile(HostPlaylist *list, const char *path, TextConversion convert, bool skipMark)
 {
     // Text mode: the files are the system's text files, CR LF on disk.
     FILE *file = fopen(path, "r");
@@ -155,20 +180,26 @@ bool playlistAppendFile(HostPlaylist *list, const char *path, TextConversion con
     bool utf8 = list->utf8Text != 0;
     static HostEntry entry;
     startEntry(&entry);
-    bool ok = true;
+    bool ok = true, first = true;
     while (ok && readLine(file, read)) {
         const char *line = read;
+        if (first && skipMark && strncmp(read, k_byteOrderMark, 3) == 0)
+            line += 3;
+        first = false;
         if (convert) {
-            convert(read, converted, sizeof converted);
+            convert(line, converted, sizeof converted);
             line = converted;
         }
         if (line[0] == '\0')
             continue;
         if (strncmp(line, k_infoTag, sizeof k_infoTag - 1) == 0) {
-            const char *text = line + sizeof k_infoTag - 1;
-            entry.length = parseLength(text);
+            const char *text = line + sizeof k_infoTag - 1, *digitsEnd;
+            entry.length = parseLength(text, &digitsEnd);
             const char *comma = strchr(text, ',');
             copyCut(entry.title, sizeof entry.title, titleChars, utf8, comma ? comma + 1 : "");
+            entry.fields[0] = '\0';
+            if (list->keepsFields && digitsEnd > text)
+                keepFields(&entry, digitsEnd, comma, utf8);
             entry.hasInfoLine = 1;
             continue;
         }
@@ -222,20 +253,24 @@ static void putText(Output *out, const char *text, TextConversion convert)
 
 char *playlistFormat(const HostPlaylist *list, const FileForm *form, size_t *size)
 {
-    static const FileForm k_usualForm = {NULL, 0, 0};
+    static const FileForm k_usualForm = {NULL, 0, 0, 0};
     if (!form)
         form = &k_usualForm;
     const char *lineEnd = form->lineFeedsOnly ? "\n" : "\r\n";
     size_t lineEndLength = strlen(lineEnd);
     Output out = {NULL, 0, 0, false};
+    if (form->byteOrderMark)
+        put(&out, k_byteOrderMark, 3);
     put(&out, "#EXTM3U", 7);
     for (uint32_t i = 0; i < list->count; i++) {
         const HostEntry *entry = &list->entries[i];
         put(&out, lineEnd, lineEndLength);
         if (entry->hasInfoLine) {
             char tag[32];
-            int n = snprintf(tag, sizeof tag, "#EXTINF:%d,", (int)entry->length);
+            int n = snprintf(tag, sizeof tag, "#EXTINF:%d", (int)entry->length);
             put(&out, tag, (size_t)n);
+            putText(&out, entry->fields, form->convert);
+            put(&out, ",", 1);
             putText(&out, entry->title, form->convert);
             put(&out, lineEnd, lineEndLength);
         }

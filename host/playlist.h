@@ -15,6 +15,9 @@ static const int k_locationChars = 4096;
 static const int k_titleChars = 4096;
 static const int k_usualLocationChars = 260;
 static const int k_usualTitleChars = 256;
+// A stream's fields ride on its info line, between the length and the comma
+// (` tvg-logo="..." group-title="News"`); they are kept to this many bytes.
+static const int k_fieldsChars = 1024;
 static const int32_t k_noLength = -1;
 
 struct HostEntry {
@@ -22,6 +25,7 @@ struct HostEntry {
     char title[k_titleChars];
     int32_t length;  // seconds; k_noLength when unknown
     int hasInfoLine; // the file gave it an #EXTINF line; written back the same way
+    char fields[k_fieldsChars]; // as the file gave them, their leading space too; empty for none
 };
 
 struct HostPlaylist {
@@ -31,6 +35,7 @@ struct HostPlaylist {
     uint32_t current; // index of the current entry; 0 in an empty playlist
     int longEntries;  // keep locations and titles whole instead of cutting them
     int utf8Text;     // the text is UTF-8: cuts count characters, never split one
+    int keepsFields;  // an info line's fields stay with the entry (else only its length and title)
 };
 
 // Turns NUL-terminated text from one encoding into another, into at most
@@ -43,7 +48,11 @@ struct FileForm {
     TextConversion convert; // from the playlist's text to the file's, or NULL
     int lineFeedsOnly;      // LF instead of CR LF
     int noLastLineEnd;      // the last line has no line end
+    int byteOrderMark;      // the file begins with UTF-8's mark, EF BB BF
 };
+
+// The three bytes of UTF-8's byte order mark.
+static const char k_byteOrderMark[] = "\xEF\xBB\xBF";
 
 // Empties the list and keeps its storage; no entry is current then.
 void playlistClear(HostPlaylist *list);
@@ -51,11 +60,17 @@ void playlistFree(HostPlaylist *list);
 bool playlistAppend(HostPlaylist *list, const HostEntry *entry);
 
 // Appends the file's entries in file order; convert (or NULL) turns each
-// line into the playlist's text. The current entry stays. False when the
-// file cannot be opened or memory runs out; the entries read until then stay.
-bool playlistAppendFile(HostPlaylist *list, const char *path, TextConversion convert = NULL);
+// line into the playlist's text; with skipMark, a byte order mark that the
+// file begins with is no text of it. The current entry stays. False when
+// the file cannot be opened or memory runs out; the entries read until then
+// stay.
+bool playlistAppendFile(HostPlaylist *list, const char *path, TextConversion convert = NULL, bool skipMark = false);
 
-// "#EXTM3U", then per entry its info line (if it had one) and its location,
+// The file begins with the byte order mark (false too when it cannot be read).
+bool fileBeginsWithMark(const char *path);
+
+// "#EXTM3U" (after the mark, when the form has it), then per entry its info
+// line (if it had one: length, fields, comma and title) and its location,
 // in a buffer from malloc holding *size bytes; NULL when memory runs out.
 char *playlistFormat(const HostPlaylist *list, const FileForm *form, size_t *size);
 

@@ -24,15 +24,14 @@ int loadPlugin(HWND mainWindow, const char *path, char *error, int errorSize)
     HMODULE module = LoadLibraryA(path);
     if (!module)
         return fail(error, errorSize, "cannot be loaded", path);
-    winampGetGeneralPurposePluginProc get =
-        (winampGetGeneralPurposePluginProc)(void *)GetProcAddress(module, "winampGetGeneralPurposePlugin");
-    winampGeneralPurposePlugin *descriptor = get ? get() : NULL;
+    GetPluginDescriptor get = (GetPluginDescriptor)(void *)GetProcAddress(module, "winampGetGeneralPurposePlugin");
+    PluginDescriptor *descriptor = get ? get() : NULL;
     const char *reason = NULL;
     if (!get)
         reason = "no winampGetGeneralPurposePlugin export";
     else if (!descriptor)
         reason = "no descriptor";
-    else if (descriptor->version != GPPHDR_VER)
+    else if (descriptor->version != k_descriptorVersion)
         reason = "wrong descriptor version";
     else if (!descriptor->init || !descriptor->config || !descriptor->quit)
         reason = "descriptor lacks a function";

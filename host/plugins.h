@@ -3,13 +3,13 @@
 #define HOST_PLUGINS_H
 
 #include <windows.h>
-#include "host_interface.h"
+#include "plugin_descriptor.h"
 
 static const int k_maxPlugins = 32;
 
 struct LoadedPlugin {
     HMODULE module;
-    winampGeneralPurposePlugin *descriptor;
+    PluginDescriptor *descriptor;
     char path[MAX_PATH];
 };
 

@@ -1,7 +1,9 @@
 // The one version number of gen_zemro. The DLL's version record takes it from
-// here, and so does scripts/release.sh for the file names, the installer and
-// its uninstall entry. The descriptor's and the dialog's texts are written
-// out where they stand and do not follow it.
+// here; the scripts read it through zemro_version in scripts/common.sh, which
+// looks for the two #define lines below as they stand, and release.sh names
+// the files, the installer and its uninstall entry from that. The
+// descriptor's and the dialog's texts are written out where they stand and
+// do not follow it.
 #ifndef VERSION_H
 #define VERSION_H
 

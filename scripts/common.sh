@@ -3,7 +3,9 @@
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${ZEMRO_BUILD:-$ROOT/build}
-JOBS=$(nproc 2>/dev/null || echo 2)
+# Builds and the native suite run this many jobs at once: all the cores,
+# unless ZEMRO_JOBS says otherwise (a machine shared with other builds).
+JOBS=${ZEMRO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 PACKAGES="g++-mingw-w64-i686-posix cmake make wine wine32:i386 xvfb xauth
 googletest fonts-wine fonts-dejavu-core fonts-vlgothic g++ clang libclang-rt-14-dev imagemagick nsis
@@ -78,9 +80,13 @@ build_win32() {
     build_shipped win32 "$ROOT" "$BUILD/win32"
 }
 
+# ZEMRO_FUZZ_SECONDS sets how long the test command fuzzes; unset, the
+# build's own default holds again, not what an earlier run cached.
 build_fuzz() {
+    local seconds=-UZEMRO_FUZZ_SECONDS
+    [ -n "${ZEMRO_FUZZ_SECONDS:-}" ] && seconds=-DZEMRO_FUZZ_SECONDS=$ZEMRO_FUZZ_SECONDS
     CC=clang CXX=clang++ configure_and_build "fuzzer (clang)" "$ROOT" "$BUILD/fuzz" "" -DZEMRO_FUZZ=ON \
-        ${ZEMRO_FUZZ_SECONDS:+-DZEMRO_FUZZ_SECONDS=$ZEMRO_FUZZ_SECONDS}
+        -DZEMRO_SCRIPTS_BUILD="$BUILD" "$seconds"
 }
 
 # Must run with DISPLAY set (inside xvfb-run). Starts one persistent
@@ -90,6 +96,8 @@ start_wine() {
     export WINEPREFIX="$BUILD/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     local fresh=0
     [ -f "$WINEPREFIX/system.reg" ] || fresh=1
+    # The server starts in the prefix's folder, before wineboot would make it.
+    mkdir -p "$WINEPREFIX"
     wineserver -p
     wine wineboot </dev/null >/dev/null 2>&1
     if [ $fresh = 1 ]; then

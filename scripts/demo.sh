@@ -1,9 +1,9 @@
 #!/bin/bash
 # Shows the plug-in at work: builds everything, puts gen_zemro.dll in the
 # stand-in host's Plugins folder, has the host stand in for a Unicode player
-# and load its bundled UTF-8 sample (titles in Czech, Russian, Greek and
-# Japanese), open the plug-in's dialog and press its sort button, and
-# prints the playlist before and after. Leaves a screenshot of the host's
+# and load its bundled UTF-8 sample (titles in several languages and
+# scripts), open the plug-in's dialog and press its sort button, and prints
+# the playlist before and after. Leaves a screenshot of the host's
 # window with the dialog still open and its bar full.
 set -u
 source "$(dirname "$0")/common.sh"

@@ -55,6 +55,9 @@ fi
 [ "$SOURCE_DATE_EPOCH" -ge 315532800 ] || SOURCE_DATE_EPOCH=315532800 # a zip holds no time before 1980
 
 version=$(zemro_version "$src") || fail "no version"
+# The zip's licence is the repository's own, kept twice only so that
+# release/ holds all that the zip does.
+cmp -s "$src/LICENSE" "$src/release/LICENSE.txt" || fail "release/LICENSE.txt differs from LICENSE"
 
 build_shipped release "$src" "$work/build" gen_zemro || fail "build failed"
 

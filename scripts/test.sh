@@ -13,8 +13,8 @@ build_fuzz || { echo "0 passed, 1 failed"; exit 1; }
 
 echo "suite native: the portable parts with AddressSanitizer and UBSan"
 ctest --test-dir "$BUILD/native" -j "$JOBS" --output-on-failure 2>&1 | tee "$BUILD/native-tests.log"
-echo "suite fuzzer: the reader, for a bounded time beside the next suite; its end below"
-ctest --test-dir "$BUILD/fuzz" --output-on-failure -V >"$BUILD/fuzz-tests.log" 2>&1 &
+echo "suite fuzzer: the reader's two fuzzers side by side and scripts/fuzz.sh on its own, beside the next suite; its end below"
+ctest --test-dir "$BUILD/fuzz" -j 2 --output-on-failure -V >"$BUILD/fuzz-tests.log" 2>&1 &
 fuzzing=$!
 echo "suite win32: the $SHIPPED_BUILD_TYPE build under Wine, the release and its installer too"
 run_in_wine ctest --test-dir "$BUILD/win32" -j 4 --output-on-failure --timeout 600 2>&1 \

@@ -2,14 +2,21 @@
 
 #include <string.h>
 
-#include "progress.h"
 #include "run_state.h"
+
+static RunProgress *g_sortingRun;
+
+void setSortingRun(RunProgress *run)
+{
+    g_sortingRun = run;
+}
 
 int32_t compareByLength(const PlaylistItem *a, const PlaylistItem *b)
 {
     // The sort passes no context, so the tick count lives in module state.
     if (++compareCount > itemCount) {
-        sortTick();
+        if (g_sortingRun)
+            sortTick(g_sortingRun);
         compareCount = 0;
     }
     return (a->length > b->length) - (a->length < b->length);
@@ -80,7 +87,7 @@ static const uint32_t k_digitValues = 1u << k_digitBits;
 
 // A stable counting sort on each 11-bit digit of the length, lowest first;
 // a digit that all keys share is skipped.
-static void sortKeys(uint64_t *keys, uint64_t *spare, uint32_t count)
+static void sortKeys(uint64_t *keys, uint64_t *spare, uint32_t count, RunProgress *run)
 {
     static const int k_passes = (32 + k_digitBits - 1) / k_digitBits;
     uint32_t counts[k_passes][k_digitValues];
@@ -107,18 +114,21 @@ static void sortKeys(uint64_t *keys, uint64_t *spare, uint32_t count)
         uint64_t *sorted = to;
         to = from;
         from = sorted;
-        sortTick();
+        sortTick(run);
     }
     if (from != keys)
         memcpy(keys, from, count * sizeof *keys);
 }
 
-void orderByLength(const PlaylistItem *items, uint32_t count, uint64_t *keys, uint64_t *spare)
+void orderByLength(const PlaylistItem *items, uint32_t count, uint64_t *keys, uint64_t *spare, RunProgress *run)
 {
     if (count <= k_stepByStepItems) {
         // The spare keys hold the links, two to a key.
         uint32_t *next = (uint32_t *)spare;
+        RunProgress *named = g_sortingRun;
+        g_sortingRun = run;
         uint32_t at = count < 2 ? 0 : sortList(items, next, count);
+        g_sortingRun = named;
         for (uint32_t i = 0; i < count; ++i) {
             keys[i] = keyOf(items[at].length, at);
             at = next[at];
@@ -127,5 +137,5 @@ void orderByLength(const PlaylistItem *items, uint32_t count, uint64_t *keys, ui
     }
     for (uint32_t i = 0; i < count; ++i)
         keys[i] = keyOf(items[i].length, i);
-    sortKeys(keys, spare, count);
+    sortKeys(keys, spare, count, run);
 }

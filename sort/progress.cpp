@@ -1,76 +1,70 @@
 #include "progress.h"
 
-#include "run_state.h"
-
 // Every message to a visible bar is a repaint. Small playlists step the bar
 // once per item; larger ones move it about 512 times over the whole run, and
 // not more often than the eye can follow, but always to the exact position
 // at the end of a phase.
 static const uint32_t k_minUpdateMs = 20;
 
-static const ProgressSink *g_sink;
-static uint32_t g_lastUpdateMs; // when the run last moved the bar
-
-void setProgressSink(const ProgressSink *sink)
+static void send(const RunProgress *run, BarUpdate update, uint32_t value)
 {
-    g_sink = sink;
+    if (run->sink)
+        run->sink->update(update, value);
 }
 
-static void send(BarUpdate update, uint32_t value)
+static uint32_t nowMs(const RunProgress *run)
 {
-    if (g_sink)
-        g_sink->update(update, value);
+    return run->sink ? run->sink->nowMs() : 0;
 }
 
-static uint32_t nowMs()
+static bool updateDue(RunProgress *run)
 {
-    return g_sink ? g_sink->nowMs() : 0;
-}
-
-static bool updateDue()
-{
-    if (itemCount <= k_stepByStepItems)
+    if (run->count <= k_stepByStepItems)
         return true;
-    uint32_t now = nowMs();
-    if (now - g_lastUpdateMs < k_minUpdateMs)
+    uint32_t now = nowMs(run);
+    if (now - run->lastUpdateMs < k_minUpdateMs)
         return false;
-    g_lastUpdateMs = now;
+    run->lastUpdateMs = now;
     return true;
 }
 
-void startProgress()
+void startProgress(RunProgress *run, const ProgressSink *sink, uint32_t count)
 {
-    uint64_t maximum = 3ull * itemCount;
-    send(k_barStart, maximum > INT32_MAX ? (uint32_t)INT32_MAX : (uint32_t)maximum);
-    g_lastUpdateMs = nowMs();
+    run->sink = sink;
+    run->count = count;
+    uint64_t maximum = 3ull * count;
+    send(run, k_barStart, maximum > INT32_MAX ? (uint32_t)INT32_MAX : (uint32_t)maximum);
+    run->lastUpdateMs = nowMs(run);
 }
 
 // The sort's ticks obey the same clock; the position after the sort is set
 // exactly all the same.
-void sortTick()
+void sortTick(RunProgress *run)
 {
-    if (updateDue())
-        send(k_barStep, 0);
+    if (updateDue(run))
+        send(run, k_barStep, 0);
 }
 
-void startPhase(PhaseProgress *phase, uint32_t start)
+void startPhase(PhaseProgress *phase, RunProgress *run, uint32_t start)
 {
+    phase->run = run;
     phase->start = start;
-    phase->granularity = itemCount <= k_stepByStepItems ? 1 : (uint32_t)((3ull * itemCount + 511) / 512);
+    phase->granularity = run->count <= k_stepByStepItems ? 1 : (uint32_t)((3ull * run->count + 511) / 512);
 }
 
 void itemDone(const PhaseProgress *phase, uint32_t done)
 {
+    RunProgress *run = phase->run;
     if (phase->granularity == 1)
-        send(k_barStep, 0);
-    else if (done == itemCount)
-        setProgressPosition(phase->start + done);
-    else if (done % phase->granularity == 0 && updateDue())
-        send(k_barPosition, phase->start + done);
+        send(run, k_barStep, 0);
+    else if (done == run->count)
+        setProgressPosition(run, phase->start + done);
+    else if (done % phase->granularity == 0 && updateDue(run))
+        send(run, k_barPosition, phase->start + done);
 }
 
-void setProgressPosition(uint32_t position)
+void setProgressPosition(RunProgress *run, uint32_t position)
 {
-    g_lastUpdateMs = nowMs();
-    send(k_barPosition, position);
+    run->lastUpdateMs = nowMs(run);
+    send(run, k_barPosition, position);
 }

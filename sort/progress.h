@@ -20,29 +20,35 @@ struct ProgressSink {
     uint32_t (*nowMs)(); // a millisecond clock that may wrap
 };
 
-// The sink every update goes to until the next call; NULL sends nothing.
-void setProgressSink(const ProgressSink *sink);
+// One run's bar: where its updates go (NULL: nowhere), how many items the
+// run has, and when the bar last moved.
+struct RunProgress {
+    const ProgressSink *sink;
+    uint32_t count;
+    uint32_t lastUpdateMs;
+};
 
-// Gives the bar its range for a run of itemCount (run_state.h) items: one unit per item
-// read, itemCount units for the sort, one unit per item written.
-void startProgress();
+// Gives the bar its range for a run of count items: one unit per item read,
+// count units for the sort, one unit per item written.
+void startProgress(RunProgress *run, const ProgressSink *sink, uint32_t count);
 
-// The sort's tick: compareByLength sends one every itemCount + 1
-// comparisons of a small playlist, the key sort of a larger one one per
-// pass over its keys. The clock paces them like every other update.
-void sortTick();
+// The sort's tick: compareByLength sends one every count + 1 comparisons of
+// a small playlist, the key sort of a larger one one per pass over its
+// keys. The clock paces them like every other update.
+void sortTick(RunProgress *run);
 
 struct PhaseProgress {
+    RunProgress *run;
     uint32_t start;       // bar position when the phase began
     uint32_t granularity; // items per bar update
 };
 
-void startPhase(PhaseProgress *phase, uint32_t start);
+void startPhase(PhaseProgress *phase, RunProgress *run, uint32_t start);
 
 // done items of the phase are complete; the last one always reaches the bar.
 void itemDone(const PhaseProgress *phase, uint32_t done);
 
 // Sets the bar exactly, whatever the ticks before added up to.
-void setProgressPosition(uint32_t position);
+void setProgressPosition(RunProgress *run, uint32_t position);
 
 #endif

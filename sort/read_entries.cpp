@@ -1,12 +1,11 @@
 #include "read_entries.h"
 
-#include "progress.h"
 #include "run_messages.h"
 
-const char *readEntries(PlaylistReader *reader, PlaylistItem *items, uint32_t count)
+const char *readEntries(PlaylistReader *reader, PlaylistItem *items, uint32_t count, RunProgress *run)
 {
     PhaseProgress phase;
-    startPhase(&phase, 0);
+    startPhase(&phase, run, 0);
     ReadResult result = skipPlaylistHeader(reader);
     for (uint32_t i = 0; i < count && result == k_readOk; ++i) {
         result = readPlaylistEntry(reader, &items[i]);

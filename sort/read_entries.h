@@ -6,10 +6,11 @@
 #include <stdint.h>
 
 #include "playlist_file.h"
+#include "progress.h"
 
-// Reads the header and count entries into items, then makes sure that no
-// entry follows them. Returns the failure's message (run_messages.h), or
-// NULL.
-const char *readEntries(PlaylistReader *reader, PlaylistItem *items, uint32_t count);
+// Reads the header and count entries into items, moving run's bar through
+// its reading phase, then makes sure that no entry follows them. Returns the
+// failure's message (run_messages.h), or NULL.
+const char *readEntries(PlaylistReader *reader, PlaylistItem *items, uint32_t count, RunProgress *run);
 
 #endif

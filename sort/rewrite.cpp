@@ -71,13 +71,13 @@ static bool writeAll(HANDLE file, const char *text, size_t size)
 // The file is flushed to the disk before it replaces the player's, so that
 // a crash or a power cut leaves either the old file or the whole new one.
 static const char *writeNewFile(const PlaylistFiles *files, const char *path, const PlaylistItem *items,
-                                uint32_t count, const char *text, const uint64_t *order)
+                                uint32_t count, const char *text, const uint64_t *order, RunProgress *run)
 {
     HANDLE file = createNewFile(path);
     if (file == INVALID_HANDLE_VALUE)
         return k_notOpenedForWriting;
     PhaseProgress phase;
-    startPhase(&phase, 2 * count);
+    startPhase(&phase, run, 2 * count);
     char block[k_writeBlockChars + k_itemTextChars];
     char *end = formatPlaylistHeader(block, files->byteOrderMark);
     bool written = true;
@@ -110,11 +110,11 @@ static const char *writeNewFile(const PlaylistFiles *files, const char *path, co
 }
 
 const char *rewritePlaylist(const PlaylistFiles *files, const PlaylistItem *items, uint32_t count, const char *text,
-                            const uint64_t *order)
+                            const uint64_t *order, RunProgress *run)
 {
     char newPath[k_pathChars];
     pathInFolder(files, k_newName, newPath);
-    const char *failure = writeNewFile(files, newPath, items, count, text, order);
+    const char *failure = writeNewFile(files, newPath, items, count, text, order, run);
     if (!failure && !replaceFile(newPath, files->path))
         failure = k_notOpenedForWriting;
     if (failure)

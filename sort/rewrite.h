@@ -7,14 +7,16 @@
 
 #include "export_file.h"
 #include "playlist_item.h"
+#include "progress.h"
 
 // Writes the count items, their text in text, in the order of the sort's
 // keys to a new file beside the player's (after the byte order mark where
 // the player's file had one), flushes it and puts it in the place of the
-// player's file. Returns the failure's message, or NULL; after a failure
-// the player's file is as it was and the new file is gone.
+// player's file, moving run's bar through its writing phase. Returns the
+// failure's message, or NULL; after a failure the player's file is as it was
+// and the new file is gone.
 const char *rewritePlaylist(const PlaylistFiles *files, const PlaylistItem *items, uint32_t count, const char *text,
-                            const uint64_t *order);
+                            const uint64_t *order, RunProgress *run);
 
 // Whether the file at path opens for reading, as the player's load must
 // open it.

@@ -1,7 +1,6 @@
 // The run's steps, from the player's entry count to the reload.
 #include "sort_run.h"
 
-#include <commctrl.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -10,36 +9,10 @@
 #include "length_sort.h"
 #include "player_requests.h"
 #include "playlist_file.h"
-#include "progress.h"
+#include "progress_bar.h"
 #include "read_entries.h"
 #include "rewrite.h"
 #include "run_messages.h"
-
-static void updateBar(BarUpdate update, uint32_t value)
-{
-    switch (update) {
-    case k_barStart:
-        if (value <= 0xFFFF)
-            SendMessageA(progressBar, PBM_SETRANGE, 0, MAKELPARAM(0, value));
-        else
-            SendMessageA(progressBar, PBM_SETRANGE32, 0, (LPARAM)value);
-        SendMessageA(progressBar, PBM_SETSTEP, 1, 0);
-        break;
-    case k_barStep:
-        SendMessageA(progressBar, PBM_STEPIT, 0, 0);
-        break;
-    case k_barPosition:
-        SendMessageA(progressBar, PBM_SETPOS, value, 0);
-        break;
-    }
-}
-
-static uint32_t tickCount()
-{
-    return GetTickCount();
-}
-
-static const ProgressSink k_barSink = {updateBar, tickCount};
 
 // The records and, before them, the sort's keys and their spare room, in
 // one block that is asked for before anything is read, so that a count
@@ -90,7 +63,7 @@ static size_t readFromHandle(void *source, char *to, size_t size)
     return got;
 }
 
-static const char *readItems(HANDLE opened, PlaylistFiles *files, RunMemory *memory)
+static const char *readItems(HANDLE opened, PlaylistFiles *files, RunMemory *memory, RunProgress *run)
 {
     // The reader itself takes CR LF for LF and Ctrl-Z for the end.
     LARGE_INTEGER size;
@@ -104,7 +77,7 @@ static const char *readItems(HANDLE opened, PlaylistFiles *files, RunMemory *mem
         PlaylistReader reader;
         startReading(&reader, readFromHandle, opened, memory->text, capacity);
         reader.utf8 = files->utf8;
-        failure = readEntries(&reader, memory->items, itemCount);
+        failure = readEntries(&reader, memory->items, itemCount, run);
         files->byteOrderMark = reader.byteOrderMark;
     }
     CloseHandle(opened);
@@ -125,12 +98,12 @@ static int32_t sortedIndexOf(LRESULT current, const uint64_t *order)
 }
 
 static const char *sortFile(HWND host, PlaylistFiles *files, LRESULT version, LRESULT current, RunMemory *memory,
-                            int32_t *newCurrent)
+                            RunProgress *run, int32_t *newCurrent)
 {
     HANDLE opened;
     const char *failure = openExported(files, version, &opened);
     if (!failure)
-        failure = readItems(opened, files, memory);
+        failure = readItems(opened, files, memory, run);
     // A file the export left as it was is the player's list only when it
     // holds the player's entries now.
     if (!failure && files->unchanged && !entriesAreThePlayers(host, memory->items, memory->text, itemCount))
@@ -138,10 +111,10 @@ static const char *sortFile(HWND host, PlaylistFiles *files, LRESULT version, LR
     if (failure)
         return failure;
     compareCount = 0;
-    orderByLength(memory->items, itemCount, memory->keys, memory->spare);
-    setProgressPosition(2 * itemCount);
+    orderByLength(memory->items, itemCount, memory->keys, memory->spare, run);
+    setProgressPosition(run, 2 * itemCount);
     *newCurrent = sortedIndexOf(current, memory->keys);
-    failure = rewritePlaylist(files, memory->items, itemCount, memory->text, memory->keys);
+    failure = rewritePlaylist(files, memory->items, itemCount, memory->text, memory->keys, run);
     // The player clears its list before it loads the file: a file that it
     // could not open then would leave it empty.
     if (!failure && !opensForReading(files->path))
@@ -195,8 +168,8 @@ void sortPlaylistByLength(HWND dialog, HWND host)
     // Only a file that the export changed is surely its own.
     noteFilesBeforeExport(&files);
     LRESULT current = SendMessageA(host, WM_WA_IPC, 0, IPC_WRITEPLAYLIST);
-    setProgressSink(&k_barSink);
-    startProgress();
+    RunProgress run;
+    startProgress(&run, &k_barSink, itemCount);
 
     RunMemory memory;
     if (!allocateRecords(itemCount, &memory)) {
@@ -204,7 +177,7 @@ void sortPlaylistByLength(HWND dialog, HWND host)
         return;
     }
     int32_t newCurrent = -1;
-    const char *failure = sortFile(host, &files, version, current, &memory, &newCurrent);
+    const char *failure = sortFile(host, &files, version, current, &memory, &run, &newCurrent);
     free(memory.text);
     free(memory.keys);
     // Any failure leaves the host's playlist as it is: it is only cleared

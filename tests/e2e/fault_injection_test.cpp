@@ -70,15 +70,18 @@ TEST_F(FaultInjection, ExportThatLeavesNoReadableOrWritableFile)
     }
 }
 
-TEST_F(FaultInjection, ExportsThatAreNotThisOnesOrCutShort)
+// A file that was not there before the export is this export's, however
+// old its time: the stale fault writes it and sets its time an hour back.
+// (Files the export did not write: unchanged_export_test.cpp.)
+TEST_F(FaultInjection, ExportsThatAreThisOnesWhateverTheirTimeOrCutShort)
 {
     const struct {
         const char *name;
         const char *fault;
-        const char *message;
+        const char *message; // none: it sorts
         std::vector<PlayerGeneration> players;
     } cases[] = {
-        {"no new export, an hour old", "stale", "The player did not write its playlist file",
+        {"written, its time an hour back", "stale", nullptr,
          {k_classic, k_settingsFolder, k_playlistFolder, k_unicode}},
         {"no line end after the last line", "no-last-line-end", "Playlist file is incomplete", {k_classic, k_unicode}},
     };
@@ -86,7 +89,10 @@ TEST_F(FaultInjection, ExportsThatAreNotThisOnesOrCutShort)
         for (PlayerGeneration player : c.players) {
             SCOPED_TRACE(std::string(playerOption(player)) + ": " + c.name);
             HostRun run = sort(crlf(k_playlist), std::string("--export-fault ") + c.fault, player);
-            expectKept(run, c.message);
+            if (c.message)
+                expectKept(run, c.message);
+            else
+                expectSorted(run);
         }
     }
 }
@@ -121,9 +127,11 @@ void expectAsExported(const std::string &folder, const std::string &copies, Play
 
 // A Unicode player whose winamp.m3u8 this export did not write: an earlier
 // export's is held open by another program, so the write of it failed, or
-// was left behind. Only its fresh winamp.m3u is this export's, and that has
-// lost the text it could not hold: the run refuses, and both files stay as
-// the export left them.
+// was left behind. Its entries are not the player's list: its fresh
+// winamp.m3u is this export's, and that has lost the text it could not
+// hold: the run refuses, and both files stay as the export left them.
+// Were they the player's list, as a 5.66 player (from 5.64) answers for
+// each entry, the old winamp.m3u8 would be sorted.
 TEST_F(FaultInjection, AnOldM3u8BesideAFreshM3uIsRefusedAndBothFilesStay)
 {
     const std::string copies = work + "\\export copy";
@@ -138,6 +146,11 @@ TEST_F(FaultInjection, AnOldM3u8BesideAFreshM3uIsRefusedAndBothFilesStay)
         EXPECT_NE(readFileBytes(copies + "\\winamp.m3u8").find("stale-"), std::string::npos)
             << "the winamp.m3u8 there is this export's";
     }
+
+    SCOPED_TRACE("an old winamp.m3u8 that holds the player's list");
+    HostRun run = sort(crlf(k_unicodePlaylist), "--start-saved --export-fault m3u-only");
+    expectSorted(run);
+    EXPECT_EQ(readFileBytes(exportFolder(k_unicode) + "\\winamp.m3u8"), run.after) << "not the file sorted";
 }
 
 // A player before 5.3 writes no winamp.m3u8: one in its folder is a newer

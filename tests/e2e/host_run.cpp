@@ -53,7 +53,13 @@ static const struct {
     {"settings-folder", "SettingsFolder", "\\Settings", "winamp.m3u"},
     {"playlist-folder", "PlaylistFolder", "\\Playlists", "winamp.m3u"},
     {"unicode", "Unicode", "\\Playlists", "winamp.m3u8"},
+    {"current", "Current", "\\Playlists", "winamp.m3u8"},
 };
+
+bool unicodePlayer(PlayerGeneration player)
+{
+    return player >= k_unicode;
+}
 
 const char *playerOption(PlayerGeneration player)
 {
@@ -152,21 +158,6 @@ long firstPressMs(const std::string &output)
     return times.empty() ? -1 : atol(times[0].c_str());
 }
 
-bool setWriteTime(const std::string &path, long long seconds)
-{
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
-    time.QuadPart += seconds * 10000000LL;
-    FILETIME written = {time.LowPart, time.HighPart};
-    bool set = SetFileTime(file, NULL, NULL, &written) != FALSE;
-    CloseHandle(file);
-    return set;
-}
-
 void HostRunTest::SetUp()
 {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -217,7 +208,7 @@ HostRun HostRunTest::runHost(const std::string &arguments, PlayerGeneration play
 HostRun HostRunTest::sort(const std::string &playlist, const std::string &options, PlayerGeneration player)
 {
     HostRun result = {(DWORD)-1, "", "", ""};
-    const std::string input = work + (player == k_unicode ? "\\in.m3u8" : "\\in.m3u");
+    const std::string input = work + (unicodePlayer(player) ? "\\in.m3u8" : "\\in.m3u");
     const std::string before = work + "\\before.m3u", after = work + "\\after.m3u";
     DeleteFileA(before.c_str());
     DeleteFileA(after.c_str());
@@ -233,7 +224,7 @@ HostRun HostRunTest::sort(const std::string &playlist, const std::string &option
         }
     }
     for (const Planted &p : planted) {
-        if (!writeFileBytes(p.path, p.bytes) || !setWriteTime(p.path, p.seconds))
+        if (!writeFileBytes(p.path, p.bytes) || !setWrittenAgo(p.path, -p.seconds))
             return result;
     }
     planted.clear();
@@ -249,7 +240,7 @@ HostRun HostRunTest::sort(const std::string &playlist, const std::string &option
 }
 
 void HostRunTest::plant(PlayerGeneration player, const std::string &name, const std::string &bytes,
-                        long long seconds)
+                        double seconds)
 {
     CreateDirectoryA(exportFolder(player).c_str(), NULL);
     planted.push_back({exportFolder(player) + "\\" + name, bytes, seconds});

@@ -13,9 +13,14 @@
 
 #include "playlist_check.h"
 
-// The player generations the host stands in for, as the player grew them.
-enum PlayerGeneration { k_classic, k_settingsFolder, k_playlistFolder, k_unicode };
-static const PlayerGeneration k_allPlayers[] = {k_classic, k_settingsFolder, k_playlistFolder, k_unicode};
+// The player generations the host stands in for, as the player grew them:
+// the Unicode one is 5.66, the current one 5.9.
+enum PlayerGeneration { k_classic, k_settingsFolder, k_playlistFolder, k_unicode, k_current };
+static const PlayerGeneration k_allPlayers[] = {k_classic, k_settingsFolder, k_playlistFolder, k_unicode, k_current};
+static const size_t k_playerCount = sizeof k_allPlayers / sizeof k_allPlayers[0];
+
+// The generation's text is UTF-8 and its file winamp.m3u8.
+bool unicodePlayer(PlayerGeneration player);
 
 // The host's name of the generation ("settings-folder"), and one fit for a
 // test's name ("SettingsFolder").
@@ -24,7 +29,7 @@ const char *playerLabel(PlayerGeneration player);
 
 // The folder the generation exports into, below the host's folder (""
 // beside the executable, \Settings or \Playlists), and the file there that
-// the plug-in must sort: winamp.m3u8 for the Unicode player.
+// the plug-in must sort: winamp.m3u8 for the Unicode players.
 const char *exportSubfolder(PlayerGeneration player);
 const char *sortedFileName(PlayerGeneration player);
 
@@ -57,9 +62,6 @@ std::string titlesCut(const std::string &exported, bool utf8);
 // gives for the first press, or -1.
 long firstPressMs(const std::string &output);
 
-// Makes path's last write time seconds from now (negative: ago).
-bool setWriteTime(const std::string &path, long long seconds);
-
 class HostRunTest : public ::testing::Test {
 protected:
     std::string work;       // inputs and dumps, always on the system's disk
@@ -85,14 +87,15 @@ protected:
 
     // One press of the sort button on playlist, with the host's extra
     // options. The playlist is given as the player holds its text: the
-    // Unicode player loads it as UTF-8 (from in.m3u8), the others as ANSI.
+    // Unicode player loads it as UTF-8 (from in.m3u8), the others as ANSI;
+    // the current one as UTF-8 only when it begins with the mark.
     // Whatever an earlier run left in the export's folders is removed first,
     // then the files planted are put there.
     HostRun sort(const std::string &playlist, const std::string &options = "", PlayerGeneration player = k_unicode);
 
     // A file the next sort finds in the export folder of player, last
     // written seconds from the moment it is put there (negative: ago).
-    void plant(PlayerGeneration player, const std::string &name, const std::string &bytes, long long seconds);
+    void plant(PlayerGeneration player, const std::string &name, const std::string &bytes, double seconds);
 
     // The run stopped with this one message and left the playlist as it was.
     void expectKept(const HostRun &run, const std::string &message);
@@ -102,7 +105,7 @@ protected:
 private:
     struct Planted {
         std::string path, bytes;
-        long long seconds;
+        double seconds;
     };
     std::vector<Planted> planted;
 };

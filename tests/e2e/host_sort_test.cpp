@@ -27,16 +27,26 @@ std::string generated(int count)
     return text;
 }
 
+std::string withoutMark(const std::string &text)
+{
+    return text.substr(markSize(text));
+}
+
 class HostSort : public HostRunTest, public ::testing::WithParamInterface<PlayerGeneration> {
 protected:
     void expectSorted(const std::string &input, int presses)
     {
         PlayerGeneration player = GetParam();
         size_t count = entriesOf(input).size();
-        // The Unicode player loads a .m3u8 file as UTF-8, as it was given.
-        const std::string name = player == k_unicode ? "in.m3u8" : "in.m3u";
-        ASSERT_TRUE(writeFileBytes(work + "\\" + name, crlf(input)));
-        HostRun r = runHost("--auto-sort --presses " + std::to_string(presses) + " --dump out.m3u " + name, player);
+        // The Unicode players load a .m3u8 file as UTF-8, as it was given;
+        // the current one once it begins with the mark, which its files
+        // and dumps begin with too.
+        const std::string name = unicodePlayer(player) ? "in.m3u8" : "in.m3u";
+        const std::string mark = player == k_current ? k_utf8Mark : "";
+        ASSERT_TRUE(writeFileBytes(work + "\\" + name, mark + crlf(input)));
+        HostRun r = runHost("--auto-sort --presses " + std::to_string(presses) +
+                                " --dump-before before.m3u --dump out.m3u " + name,
+                            player);
         EXPECT_EQ(r.status, 0u) << r.output;
         EXPECT_EQ(r.output.find("message box"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("pressed " + std::to_string(presses) + "\r\n"), std::string::npos) << r.output;
@@ -44,9 +54,17 @@ protected:
         std::string bar = count ? "progress bar: enabled " + full + "/" + full : "progress bar: enabled 0/";
         EXPECT_NE(r.output.find(bar), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("after: " + std::to_string(count) + " entries\r\n"), std::string::npos);
-        // The host's dump has its header even when the file it loaded had none.
+        // The host's dump has its header even when the file it loaded had
+        // none. The current player holds every byte of an entry as given;
+        // the others leave out a stream's fields, which are then not theirs
+        // to give back.
+        const std::string before = readFileBytes(work + "\\before.m3u");
         std::string dumped = input.compare(0, 7, "#EXTM3U") == 0 ? input : "#EXTM3U\n" + input;
-        EXPECT_EQ(readFileBytes(work + "\\out.m3u"), crlf(sortedByLength(dumped)));
+        if (player == k_current) {
+            EXPECT_EQ(firstDifference(mark + crlf(dumped), before), "") << "not held as given";
+        }
+        EXPECT_EQ(entriesOf(before).size(), count);
+        EXPECT_EQ(firstDifference(sortedByLength(before), readFileBytes(work + "\\out.m3u")), "");
     }
 };
 
@@ -67,7 +85,7 @@ TEST_P(HostSort, SortsByLengthUnknownFirstTiesInOrderEntriesKeptWhole)
         {"one entry", "#EXTM3U\n#EXTINF:42,Only\nonly.mp3\n"},
         {"the bundled sample", readFileBytes(besideExecutable("sample.m3u"))},
         // Its UTF-8 bytes are 8-bit text to the older players.
-        {"the bundled Unicode sample", readFileBytes(besideExecutable("sample.m3u8"))},
+        {"the bundled Unicode sample", withoutMark(readFileBytes(besideExecutable("sample.m3u8")))},
         {"several hundred generated", generated(400)},
     };
     for (const auto &c : cases) {
@@ -109,6 +127,39 @@ TEST_F(UnicodeSort, TextInAnyScriptComesBackByteForByte)
     EXPECT_EQ(run.before, crlf(k_scripts));
     expectSorted(run);
     EXPECT_EQ(readFileBytes(exportFolder(k_unicode) + "\\winamp.m3u8"), run.after) << "the file reloaded";
+}
+
+// The current player reads a file as UTF-8 only when it begins with the
+// mark: a sorted file without it would come back garbled. What the host
+// holds after the reload, its list, is what it held before, sorted, every
+// character of it.
+TEST_F(UnicodeSort, TheCurrentPlayersListKeepsEveryCharacter)
+{
+    HostRun run = sort(k_utf8Mark + crlf(k_scripts), "", k_current);
+    EXPECT_EQ(run.before, k_utf8Mark + crlf(k_scripts)) << "the host did not hold the text as given";
+    expectSorted(run);
+    EXPECT_EQ(readFileBytes(exportFolder(k_current) + "\\winamp.m3u8"), run.after) << "the file reloaded";
+    // As the host prints its list: each title whole.
+    for (const char *title : {"Сергей Прокофьев - Танец рыцарей", "ラジオ日本 🎵", "Ünïcödé"})
+        EXPECT_NE(run.output.find(std::string("\t") + title + "\t"), std::string::npos) << title;
+}
+
+// Streams carry fields between their length and the comma; the current
+// player keeps them with the entry, and a sort gives them back byte for
+// byte, a comma inside a quoted field too (the first comma ends them).
+TEST_F(UnicodeSort, AStreamsFieldsComeBackByteForByte)
+{
+    const std::string streams = crlf("#EXTM3U\n"
+                                     "#EXTINF:-1 tvg-logo=\"http://example.net/logo.png\" group-title=\"News\",Radio One\n"
+                                     "http://radio.example/one\n"
+                                     "#EXTINF:240,Song\nC:\\Music\\song.mp3\n"
+                                     "#EXTINF:-1 tvg-id=\"два.ru\" group-title=\"Новости, мир\",Радио Два\n"
+                                     "http://radio.example/два\n"
+                                     "#EXTINF:30 tvg-id=\"x\",Short\nC:\\short.mp3\n");
+    HostRun run = sort(k_utf8Mark + streams, "", k_current);
+    ASSERT_EQ(run.before, k_utf8Mark + streams) << "the host did not keep the fields";
+    expectSorted(run);
+    EXPECT_EQ(readFileBytes(exportFolder(k_current) + "\\winamp.m3u8"), run.after) << "the file reloaded";
 }
 
 std::string repeated(const std::string &character, size_t times)

@@ -5,8 +5,9 @@
 // plug-in wrote.
 //
 // Each seed also picks the player generation the host stands in for, so
-// that the runs spread over all four: the ANSI players get 8-bit text, the
-// Unicode player UTF-8 text in any script.
+// that the runs spread over all of them: the ANSI players get 8-bit text,
+// the Unicode ones UTF-8 text in any script, the current one mostly after
+// the mark (without it, it reads the text as ANSI) and its streams' fields.
 //
 // ZEMRO_E2E_SEED picks the first playlist's seed (else one at random), and
 // ZEMRO_E2E_RUNS how many playlists there are in all (default 300), spread
@@ -36,12 +37,13 @@ uint32_t environmentNumber(const char *name, uint32_t otherwise)
 // and the number of entries a player finds in it.
 class PlaylistMaker {
 public:
-    PlaylistMaker(uint32_t seed, bool utf8) : random(seed), utf8(utf8) {}
+    PlaylistMaker(uint32_t seed, bool utf8, bool current) : random(seed), utf8(utf8), current(current) {}
 
     std::string make(size_t *entries)
     {
         lineEnd = pick(3); // 0: CR LF, 1: LF, 2: either, line by line
-        std::string text = pick(10) ? "#EXTM3U" + end() : "";
+        std::string text = current && pick(4) ? k_utf8Mark : "";
+        text += pick(10) ? "#EXTM3U" + end() : "";
         size_t count = size();
         *entries = count;
         for (size_t i = 0; i < count; i++) {
@@ -59,7 +61,8 @@ public:
 
 private:
     std::mt19937 random;
-    bool utf8; // text as the Unicode player holds it, else 8-bit ANSI text
+    bool utf8;    // text as the Unicode players hold it, else 8-bit ANSI text
+    bool current; // the current player's: a mark first, stream fields
     int lineEnd = 0;
     std::string pool[4]; // recent lengths, for ties
 
@@ -141,12 +144,21 @@ private:
         return value;
     }
 
+    // What a stream may carry between its length and the comma.
+    std::string fields()
+    {
+        static const char *const some[] = {" tvg-logo=\"http://example.net/logo.png\" group-title=\"News\"",
+                                           " tvg-id=\"x.1\"", " group-title=\"Радио 日本\"", "abc", " "};
+        return current && pick(8) == 0 ? some[pick(sizeof some / sizeof some[0])] : "";
+    }
+
     std::string infoLine()
     {
         std::string line = "#EXTINF:" + length();
         uint32_t kind = pick(20);
         if (kind == 0)
             return line + end(); // no comma, no title
+        line += fields();
         // 255 characters may be more bytes than the plug-in keeps, but never
         // a line longer than it can read.
         std::string title = kind == 1 ? std::string(255, 'T')
@@ -195,13 +207,13 @@ TEST_P(RandomPlaylists, SortedWholeByLengthTiesInOrder)
     const uint32_t runs = environmentNumber("ZEMRO_E2E_RUNS", k_defaultRuns);
     for (uint32_t index = (uint32_t)GetParam(); index < runs; index += k_shards) {
         const uint32_t seed = base + index;
-        const PlayerGeneration player = k_allPlayers[seed % 4];
+        const PlayerGeneration player = k_allPlayers[seed % k_playerCount];
         size_t entries = 0;
-        const std::string playlist = PlaylistMaker(seed, player == k_unicode).make(&entries);
+        const std::string playlist = PlaylistMaker(seed, unicodePlayer(player), player == k_current).make(&entries);
         HostRun run = sort(playlist, "", player);
         std::vector<std::string> boxes = messageBoxesOf(run.output);
         // Titles longer than the plug-in keeps come back cut, and only they.
-        std::string problem = firstDifference(sortedByLength(titlesCut(run.before, player == k_unicode)), run.after);
+        std::string problem = firstDifference(sortedByLength(titlesCut(run.before, unicodePlayer(player))), run.after);
         if (run.status != 0)
             problem = "exit status " + std::to_string(run.status);
         else if (!boxes.empty())
@@ -214,7 +226,7 @@ TEST_P(RandomPlaylists, SortedWholeByLengthTiesInOrder)
         ADD_FAILURE() << "seed " << seed << " (player " << playerOption(player) << ", " << entries
                       << " entries): " << problem
                       << "\nrerun it alone with ZEMRO_E2E_SEED=" << seed << " ZEMRO_E2E_RUNS=1"
-                      << "\nthe playlist is kept in " << keepFailing(seed, player == k_unicode, playlist) << "\nhost output:\n"
+                      << "\nthe playlist is kept in " << keepFailing(seed, unicodePlayer(player), playlist) << "\nhost output:\n"
                       << run.output.substr(0, 4000)
                       << (playlist.size() <= 4000 ? "\nthe playlist:\n" + playlist : std::string());
         return;

@@ -56,6 +56,7 @@ TEST_F(HostPlayerExeTest, TheCommandLineNamesAGenerationAndACurrentEntry)
         {"--player settings-folder --current 3 --print-only in.m3u", 0, "current: 3\r\n"},
         {"--player playlist-folder --current 1 --print-only in.m3u", 0, "current: 1\r\n"},
         {"--player unicode --current 2 --print-only in.m3u", 0, "current: 2\r\n"},
+        {"--player current --current 3 --print-only in.m3u", 0, "current: 3\r\n"},
         {"--player winamp3 --print-only in.m3u", 2, NULL},
         {"--player", 2, NULL},
         {"--current 0 --print-only in.m3u", 2, NULL},
@@ -85,17 +86,19 @@ TEST_F(HostPlayerExeTest, APluginReloadsThroughEachGenerationsExportAndKeepsTheC
         std::string dataFolder;  // for --data-folder, or none
         std::string exported;    // where the export goes
         bool m3u8;
+        const char *mark;        // before its winamp.m3u8's text and its dump's
     } cases[] = {
-        {"classic", "", at("winamp.m3u"), false},
-        {"settings-folder", "", at("Settings\\winamp.m3u"), false},
-        {"playlist-folder", "", at("Playlists\\winamp.m3u"), false},
-        {"unicode", "", at("Playlists\\winamp.m3u"), true},
-        {"unicode", data, data + "\\Playlists\\winamp.m3u", true},
-        {"settings-folder", data, data + "\\Settings\\winamp.m3u", false},
+        {"classic", "", at("winamp.m3u"), false, ""},
+        {"settings-folder", "", at("Settings\\winamp.m3u"), false, ""},
+        {"playlist-folder", "", at("Playlists\\winamp.m3u"), false, ""},
+        {"unicode", "", at("Playlists\\winamp.m3u"), true, ""},
+        {"current", "", at("Playlists\\winamp.m3u"), true, "\xEF\xBB\xBF"},
+        {"unicode", data, data + "\\Playlists\\winamp.m3u", true, ""},
+        {"settings-folder", data, data + "\\Settings\\winamp.m3u", false, ""},
         // A name of the folder it is started in; the answer is its full name.
-        {"unicode", "relative", started + "\\relative\\Playlists\\winamp.m3u", true},
+        {"unicode", "relative", started + "\\relative\\Playlists\\winamp.m3u", true, ""},
         // The classic player has no such folders: beside its executable.
-        {"classic", data, at("winamp.m3u"), false},
+        {"classic", data, at("winamp.m3u"), false, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.player) + " " + c.dataFolder);
@@ -109,9 +112,9 @@ TEST_F(HostPlayerExeTest, APluginReloadsThroughEachGenerationsExportAndKeepsTheC
         EXPECT_EQ(status, 0u) << output;
         EXPECT_NE(output.find("after: 3 entries\r\n"), std::string::npos) << output;
         EXPECT_NE(output.find("\r\ncurrent: 2\r\n"), std::string::npos) << output;
-        EXPECT_EQ(readFileBytes(at("out.m3u")), crlf(k_threeEntries));
+        EXPECT_EQ(readFileBytes(at("out.m3u")), c.mark + crlf(k_threeEntries));
         EXPECT_EQ(readFileBytes(c.exported), crlf(k_threeEntries));
-        EXPECT_EQ(readFileBytes(c.exported + "8"), c.m3u8 ? crlf(k_threeEntries) : "(missing)");
+        EXPECT_EQ(readFileBytes(c.exported + "8"), c.m3u8 ? c.mark + crlf(k_threeEntries) : "(missing)");
         removeTree(started + "\\relative");
         EXPECT_TRUE(RemoveDirectoryA(started.c_str())) << "the host left something where it was started";
         CreateDirectoryA(started.c_str(), NULL);
@@ -140,6 +143,50 @@ TEST_F(HostPlayerExeTest, TheUnicodePlayerPrintsAndDumpsItsTextAsUtf8)
     ASSERT_EQ(GetACP(), 1252u) << "the ANSI bytes here are those of code page 1252";
     EXPECT_EQ(run("--print-only in.m3u", &output), 0u);
     EXPECT_NE(output.find("\tCaf\xC3\xA9\t"), std::string::npos) << output;
+}
+
+// Seconds since the file was last written.
+double ageOf(const std::string &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER written = {{data.ftLastWriteTime.dwLowDateTime, data.ftLastWriteTime.dwHighDateTime}};
+    ULARGE_INTEGER current = {{now.dwLowDateTime, now.dwHighDateTime}};
+    return (double)(LONGLONG)(current.QuadPart - written.QuadPart) / 1e7;
+}
+
+// Started saved, the current player's export writes nothing: a plug-in
+// reloads the files of an hour ago, which still hold its list. The older
+// player writes them again at its export; with a lagging clock, ten seconds
+// back.
+TEST_F(HostPlayerExeTest, ASavedStartAndALaggingClockAsTheExportLeavesThem)
+{
+    ASSERT_TRUE(writeFileBytes(at("in.m3u"), crlf(k_threeEntries)));
+    const struct {
+        const char *arguments;
+        double age; // of both files after the run
+    } cases[] = {
+        {"--player current --start-saved", 3600},
+        {"--player unicode --start-saved", 0},
+        {"--player current --start-unmodified --start-saved --clock-lag 10", 3600},
+        {"--player current --clock-lag 10", 10},
+        {"--player unicode --clock-lag 10", 10},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        removeTree(at("Playlists"));
+        std::string output;
+        EXPECT_EQ(run(std::string(c.arguments) + " --plugin gen_hosttest.dll --auto-sort in.m3u", &output), 0u)
+            << output;
+        EXPECT_NE(output.find("after: 3 entries\r\n"), std::string::npos) << output;
+        for (const char *name : {"Playlists\\winamp.m3u", "Playlists\\winamp.m3u8"}) {
+            EXPECT_NEAR(ageOf(at(name)), c.age, 3) << name;
+            EXPECT_NE(readFileBytes(at(name)).find(crlf(k_threeEntries)), std::string::npos) << name;
+        }
+    }
 }
 
 } // namespace

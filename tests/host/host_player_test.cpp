@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "export.h"
+#include "export_files.h"
 #include "faults.h"
 #include "host_interface.h"
 #include "host_window.h"
 #include "player.h"
+#include "plugin_descriptor.h"
 #include "requests.h"
 
 namespace {
@@ -114,6 +116,19 @@ protected:
 
     LRESULT request(LPARAM which, WPARAM wParam = 0) { return SendMessageA(window, WM_WA_IPC, wParam, which); }
 
+    // Whether an export request wrote both files of the Unicode players,
+    // told by their absence before it.
+    bool exportWritesBoth()
+    {
+        const std::string m3u = at("Playlists\\winamp.m3u"), m3u8 = m3u + "8";
+        DeleteFileA(m3u.c_str());
+        DeleteFileA(m3u8.c_str());
+        request(IPC_WRITEPLAYLIST);
+        bool wrote = GetFileAttributesA(m3u.c_str()) != INVALID_FILE_ATTRIBUTES;
+        EXPECT_EQ(GetFileAttributesA(m3u8.c_str()) != INVALID_FILE_ATTRIBUTES, wrote) << "not written together";
+        return wrote;
+    }
+
     // Through the enqueue request, as a plug-in reloads.
     void enqueue(const std::string &name, const std::string &bytes)
     {
@@ -181,12 +196,36 @@ TEST(HostRequests, AreTheNumbersOfThePluginsHeader)
         {"set position", k_requestSetPosition, IPC_SETPLAYLISTPOS},
         {"list length", k_requestListLength, IPC_GETLISTLENGTH},
         {"position", k_requestPosition, IPC_GETLISTPOS},
+        {"an entry's location in UTF-16", k_requestLocationWide, IPC_GETPLAYLISTFILEW},
         {"settings folder", k_requestSettingsFolder, IPC_GETINIDIRECTORY},
         {"playlist folder", k_requestPlaylistFolder, IPC_GETM3UDIRECTORY},
         {"enqueue", (LPARAM)k_enqueueData, IPC_PLAYFILE},
     };
     for (const auto &r : requests)
         EXPECT_EQ(r.host, r.plugin) << r.name;
+}
+
+// The host writes the descriptor's layout itself rather than including the
+// plug-in's header: the two must agree field by field.
+TEST(HostDescriptor, HasTheLayoutOfThePluginsHeader)
+{
+    EXPECT_EQ(k_descriptorVersion, GPPHDR_VER);
+    EXPECT_EQ(sizeof(PluginDescriptor), sizeof(winampGeneralPurposePlugin));
+    const struct {
+        const char *name;
+        size_t host, plugin;
+    } fields[] = {
+        {"version", offsetof(PluginDescriptor, version), offsetof(winampGeneralPurposePlugin, version)},
+        {"description", offsetof(PluginDescriptor, description), offsetof(winampGeneralPurposePlugin, description)},
+        {"init", offsetof(PluginDescriptor, init), offsetof(winampGeneralPurposePlugin, init)},
+        {"config", offsetof(PluginDescriptor, config), offsetof(winampGeneralPurposePlugin, config)},
+        {"quit", offsetof(PluginDescriptor, quit), offsetof(winampGeneralPurposePlugin, quit)},
+        {"hwndParent", offsetof(PluginDescriptor, hwndParent), offsetof(winampGeneralPurposePlugin, hwndParent)},
+        {"hDllInstance", offsetof(PluginDescriptor, hDllInstance),
+         offsetof(winampGeneralPurposePlugin, hDllInstance)},
+    };
+    for (const auto &f : fields)
+        EXPECT_EQ(f.host, f.plugin) << f.name;
 }
 
 TEST_F(HostPlayerTest, TheMainWindowHasThePlayersClass)
@@ -211,11 +250,13 @@ TEST_F(HostPlayerTest, EachGenerationAnswersAndExportsWhereItSays)
         bool knowsSettings, knowsPlaylists;
         Where exportsTo;
         bool writesM3u8;
+        const char *m3u8Start; // what its winamp.m3u8 holds before the ANSI file's bytes
     } cases[] = {
-        {"classic", k_classicPlayer, 0x2081, false, false, k_besideExecutable, false},
-        {"settings-folder", k_settingsFolderPlayer, 0x2095, true, false, k_settings, false},
-        {"playlist-folder", k_playlistFolderPlayer, 0x5012, true, true, k_playlists, false},
-        {"unicode", k_unicodePlayer, 0x5066, true, true, k_playlists, true},
+        {"classic", k_classicPlayer, 0x2081, false, false, k_besideExecutable, false, ""},
+        {"settings-folder", k_settingsFolderPlayer, 0x2095, true, false, k_settings, false, ""},
+        {"playlist-folder", k_playlistFolderPlayer, 0x5012, true, true, k_playlists, false, ""},
+        {"unicode", k_unicodePlayer, 0x5066, true, true, k_playlists, true, ""},
+        {"current", k_currentPlayer, 0x5092, true, true, k_playlists, true, "\xEF\xBB\xBF"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,7 +292,7 @@ TEST_F(HostPlayerTest, EachGenerationAnswersAndExportsWhereItSays)
                 EXPECT_EQ(readFileBytes(m3u), k_threeEntries);
                 EXPECT_EQ(exists(m3u8), c.writesM3u8);
                 if (c.writesM3u8) {
-                    EXPECT_EQ(readFileBytes(m3u8), k_threeEntries);
+                    EXPECT_EQ(readFileBytes(m3u8), c.m3u8Start + std::string(k_threeEntries));
                 }
             } else {
                 EXPECT_FALSE(exists(m3u));
@@ -289,7 +330,7 @@ TEST_F(HostPlayerTest, TheUnicodePlayerExportsAnsiAndUtf8)
     EXPECT_EQ(readFileBytes(at("Playlists\\winamp.m3u")), k_unicodeTitlesInAnsi);
 }
 
-TEST_F(HostPlayerTest, EachGenerationReadsAPlaylistFileByItsExtension)
+TEST_F(HostPlayerTest, EachGenerationReadsAPlaylistFileByItsExtensionOrItsMark)
 {
     ASSERT_EQ(GetACP(), 1252u) << "the ANSI bytes here are those of code page 1252";
     const struct {
@@ -307,6 +348,14 @@ TEST_F(HostPlayerTest, EachGenerationReadsAPlaylistFileByItsExtension)
         {"an older player keeps the bytes", k_playlistFolderPlayer, "a.m3u8", "#EXTINF:1,Caf\xC3\xA9\r\na\r\n",
          "Caf\xC3\xA9"},
         {"of any file", k_classicPlayer, "a.m3u", "#EXTINF:1,Caf\xE9\r\na\r\n", "Caf\xE9"},
+        {"unicode skips the mark of a .m3u8", k_unicodePlayer, "a.m3u8", "\xEF\xBB\xBF#EXTINF:1,\xCE\xB1\r\na\r\n",
+         "\xCE\xB1"},
+        {"current reads a marked file as UTF-8", k_currentPlayer, "a.m3u8", "\xEF\xBB\xBF#EXTINF:1,\xCE\xB1\r\na\r\n",
+         "\xCE\xB1"},
+        {"whatever its extension", k_currentPlayer, "a.m3u", "\xEF\xBB\xBF#EXTINF:1,\xCE\xB1\r\na\r\n", "\xCE\xB1"},
+        {"and an unmarked .m3u8 as ANSI: garbled", k_currentPlayer, "a.m3u8", "#EXTINF:1,\xCE\xB1\r\na\r\n",
+         "\xC3\x8E\xC2\xB1"},
+        {"an unmarked .m3u as ANSI", k_currentPlayer, "a.m3u", "#EXTINF:1,Caf\xE9\r\na\r\n", "Caf\xC3\xA9"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -481,14 +530,18 @@ TEST_F(HostPlayerTest, StaleFaultsLeaveFilesAnHourOld)
     EXPECT_EQ(readFileBytes(m3u), freshM3u);
     EXPECT_EQ(readFileBytes(m3u8), freshM3u8);
 
-    // An earlier export's winamp.m3u8 beside a fresh winamp.m3u; held, no
-    // program may write it, the export neither.
+    // An earlier export's winamp.m3u8, there from the start, beside a fresh
+    // winamp.m3u; held, no program may write it, the export neither.
     for (ExportFault fault : {k_exportStaleM3u8, k_exportM3u8Held}) {
         SCOPED_TRACE(fault);
         DeleteFileA(m3u.c_str());
         DeleteFileA(m3u8.c_str());
         useFault(fault);
+        prepareFaultAtStart(&g_playlist);
+        const std::string old = readFileBytes(m3u8);
+        EXPECT_NEAR(ageOf(m3u8), 3600, 60);
         request(IPC_WRITEPLAYLIST);
+        EXPECT_EQ(readFileBytes(m3u8), old);
         EXPECT_NEAR(ageOf(m3u), 0, 60);
         EXPECT_EQ(readFileBytes(m3u), freshM3u);
         EXPECT_NEAR(ageOf(m3u8), 3600, 60);
@@ -594,7 +647,7 @@ TEST_F(HostPlayerTest, AnExportPausesUntilAnotherProgramRemovesTheSignal)
     enqueue("in.m3u", k_threeEntries);
     useFault(k_exportReadOnly);
     SeenDuringThePause seen = {at("go on"), at("Playlists\\winamp.m3u8"), INVALID_FILE_ATTRIBUTES, 0};
-    ExportSettings exporting = {NULL, seen.signal.c_str()};
+    ExportSettings exporting = {NULL, seen.signal.c_str(), 0};
     startExport(&exporting);
     HANDLE other = CreateThread(NULL, 0, removeTheSignalOnceThere, &seen, 0, NULL);
     ASSERT_NE(other, (HANDLE)NULL);
@@ -613,7 +666,7 @@ TEST_F(HostPlayerTest, EveryExportLeavesAByteExactCopy)
     const std::string copies = folder + "-copies";
     removeTree(copies);
     ASSERT_TRUE(CreateDirectoryA(copies.c_str(), NULL));
-    ExportSettings exporting = {copies.c_str(), NULL};
+    ExportSettings exporting = {copies.c_str(), NULL, 0};
     startExport(&exporting);
     enqueue("in.m3u8", k_unicodeTitles);
     const struct {
@@ -636,6 +689,184 @@ TEST_F(HostPlayerTest, EveryExportLeavesAByteExactCopy)
     letGoOfHeldFiles();
     EXPECT_EQ(readFileBytes(copies + "\\winamp.m3u8"), k_unicodeTitles);
     removeTree(copies);
+}
+
+const char k_mark[] = "\xEF\xBB\xBF";
+
+// The current player's list is modified at start, by a clear and by a load;
+// its export writes only a modified list, and then it is no longer. Every
+// older player writes at every export.
+TEST_F(HostPlayerTest, TheCurrentPlayerWritesItsFilesOnlyWhenItsListChanged)
+{
+    enum Step { k_start, k_nothing, k_load, k_clear, k_setPosition, k_length };
+    const struct {
+        const char *name;
+        Step step;
+        bool writes; // for the current player; the others always write
+    } steps[] = {
+        {"the start", k_start, true},
+        {"nothing since the export", k_nothing, false},
+        {"a load", k_load, true},
+        {"a set position", k_setPosition, false},
+        {"a length request", k_length, false},
+        {"a clear", k_clear, true},
+        {"a clear and a load", k_load, true},
+        {"nothing since", k_nothing, false},
+    };
+    for (PlayerGeneration generation : {k_currentPlayer, k_unicodePlayer}) {
+        for (const auto &s : steps) {
+            SCOPED_TRACE(std::string(generation == k_currentPlayer ? "current: " : "unicode: ") + s.name);
+            if (s.step == k_start) {
+                become(generation);
+            } else if (s.step == k_load) {
+                enqueue("in.m3u", k_threeEntries);
+            } else if (s.step == k_clear) {
+                request(IPC_DELETE);
+            } else if (s.step == k_setPosition) {
+                request(IPC_SETPLAYLISTPOS, 1);
+            } else if (s.step == k_length) {
+                request(IPC_GETLISTLENGTH);
+            }
+            const LRESULT current = (LRESULT)g_playlist.current;
+            EXPECT_EQ(exportWritesBoth(), generation == k_currentPlayer ? s.writes : true);
+            EXPECT_EQ(request(IPC_GETLISTPOS), current);
+        }
+    }
+}
+
+TEST_F(HostPlayerTest, OnlyTheCurrentPlayerKeepsAStreamsFieldsAndWritesThemBack)
+{
+    ASSERT_EQ(GetACP(), 1252u) << "the ANSI bytes here are those of code page 1252";
+    // "Новости", which code page 1252 cannot hold.
+    const std::string stream = "#EXTM3U\r\n#EXTINF:-1 tvg-logo=\"http://example.net/logo.png\" "
+                               "group-title=\"\xD0\x9D\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xB8\",Radio One\r\n"
+                               "http://radio/1\r\n#EXTINF:62,Song\r\nC:\\m\\2.mp3\r\n";
+    const std::string inAnsi = "#EXTM3U\r\n#EXTINF:-1 tvg-logo=\"http://example.net/logo.png\" "
+                               "group-title=\"???????\",Radio One\r\nhttp://radio/1\r\n#EXTINF:62,Song\r\nC:\\m\\2.mp3\r\n";
+    const std::string without = "#EXTM3U\r\n#EXTINF:-1,Radio One\r\nhttp://radio/1\r\n#EXTINF:62,Song\r\nC:\\m\\2.mp3\r\n";
+    const struct {
+        PlayerGeneration generation;
+        std::string m3u8, m3u;
+    } cases[] = {
+        {k_currentPlayer, k_mark + stream, inAnsi},
+        {k_unicodePlayer, without, without},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.generation);
+        become(c.generation);
+        playlistClear(&g_playlist);
+        enqueue("in.m3u8", k_mark + stream);
+        request(IPC_WRITEPLAYLIST);
+        EXPECT_EQ(readFileBytes(at("Playlists\\winamp.m3u8")), c.m3u8);
+        EXPECT_EQ(readFileBytes(at("Playlists\\winamp.m3u")), c.m3u);
+    }
+}
+
+// 214 answers from the list as it is now, in UTF-16; players before 5.3 do
+// not know it.
+TEST_F(HostPlayerTest, TheUnicodePlayersAnswerAnEntrysLocationInUtf16)
+{
+    // "C:\Музыка\日本 🎵.mp3" and a stream.
+    const std::string playlist = "#EXTINF:5,T\r\nC:\\\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0\\"
+                                 "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xB5.mp3\r\nhttp://radio/x\r\n";
+    const std::wstring locations[] = {L"C:\\\u041C\u0443\u0437\u044B\u043A\u0430\\\u65E5\u672C \U0001F3B5.mp3",
+                                      L"http://radio/x"};
+    for (PlayerGeneration generation :
+         {k_classicPlayer, k_settingsFolderPlayer, k_playlistFolderPlayer, k_unicodePlayer, k_currentPlayer}) {
+        SCOPED_TRACE(generation);
+        become(generation);
+        playlistClear(&g_playlist);
+        enqueue("in.m3u8", k_mark + playlist);
+        const bool knows = generation >= k_unicodePlayer;
+        for (WPARAM index = 0; index < 2; index++) {
+            LRESULT answer = request(k_requestLocationWide, index);
+            if (!knows) {
+                EXPECT_EQ(answer, 1);
+                continue;
+            }
+            ASSERT_GE(answer, 0x10000);
+            EXPECT_EQ(std::wstring((const wchar_t *)answer), locations[index]);
+        }
+        EXPECT_EQ(request(k_requestLocationWide, 2), knows ? 0 : 1) << "past the end";
+        EXPECT_EQ(request(k_requestLocationWide, (WPARAM)-1), knows ? 0 : 1);
+        request(IPC_DELETE);
+        EXPECT_EQ(request(k_requestLocationWide, 0), knows ? 0 : 1) << "after a clear";
+    }
+}
+
+TEST_F(HostPlayerTest, ALaggingClockSetsTheWrittenFilesTimesBack)
+{
+    ExportSettings exporting = {NULL, NULL, 10};
+    startExport(&exporting);
+    for (PlayerGeneration generation : {k_playlistFolderPlayer, k_unicodePlayer, k_currentPlayer}) {
+        SCOPED_TRACE(generation);
+        become(generation);
+        playlistClear(&g_playlist);
+        enqueue("in.m3u", k_threeEntries);
+        request(IPC_WRITEPLAYLIST);
+        std::vector<std::string> written = {at("Playlists\\winamp.m3u")};
+        if (generation >= k_unicodePlayer)
+            written.push_back(at("Playlists\\winamp.m3u8"));
+        for (const std::string &file : written) {
+            EXPECT_NEAR(ageOf(file), 10, 2) << file;
+            DeleteFileA(file.c_str());
+        }
+    }
+}
+
+// As a player that exported its list an hour ago and has not changed it:
+// the files of its list without the fault, an hour old, and the current
+// player's export then writes nothing; an older one writes at once.
+TEST_F(HostPlayerTest, ASavedStartLeavesTheListsFilesAnHourOld)
+{
+    const std::string m3u = at("Playlists\\winamp.m3u"), m3u8 = m3u + "8";
+    for (PlayerGeneration generation : {k_playlistFolderPlayer, k_currentPlayer}) {
+        SCOPED_TRACE(generation);
+        become(generation);
+        playlistClear(&g_playlist);
+        enqueue("in.m3u", k_threeEntries);
+        useFault(k_exportNoLastLineEnd);
+        ASSERT_TRUE(startSaved(&g_playlist));
+        useFault(k_exportNormal);
+        EXPECT_EQ(readFileBytes(m3u), k_threeEntries);
+        EXPECT_NEAR(ageOf(m3u), 3600, 60);
+        if (generation == k_currentPlayer) {
+            EXPECT_EQ(readFileBytes(m3u8), k_mark + std::string(k_threeEntries));
+            EXPECT_NEAR(ageOf(m3u8), 3600, 60);
+        } else {
+            EXPECT_FALSE(exists(m3u8));
+        }
+        request(IPC_WRITEPLAYLIST);
+        EXPECT_NEAR(ageOf(m3u), generation == k_currentPlayer ? 3600 : 0, 60);
+        DeleteFileA(m3u.c_str());
+        DeleteFileA(m3u8.c_str());
+    }
+}
+
+// Files there before the export: one fault writes none of them, another
+// winamp.m3u alone; what it does not write stays byte for byte, its time too.
+TEST_F(HostPlayerTest, ExportsThatWriteNothingOrWinampM3uAlone)
+{
+    enqueue("in.m3u", k_threeEntries);
+    const std::string m3u = at("Playlists\\winamp.m3u"), m3u8 = m3u + "8";
+    const struct {
+        ExportFault fault;
+        bool writesM3u;
+    } cases[] = {{k_exportUnwritten, false}, {k_exportM3uOnly, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fault);
+        CreateDirectoryA(at("Playlists").c_str(), NULL);
+        for (const std::string &file : {m3u, m3u8}) {
+            ASSERT_TRUE(writeFileBytes(file, "#EXTM3U\r\nold.mp3\r\n"));
+            ASSERT_TRUE(setWrittenAgo(file.c_str(), 3600));
+        }
+        useFault(c.fault);
+        request(IPC_WRITEPLAYLIST);
+        EXPECT_EQ(readFileBytes(m3u), c.writesM3u ? k_threeEntries : "#EXTM3U\r\nold.mp3\r\n");
+        EXPECT_NEAR(ageOf(m3u), c.writesM3u ? 0 : 3600, 60);
+        EXPECT_EQ(readFileBytes(m3u8), "#EXTM3U\r\nold.mp3\r\n");
+        EXPECT_NEAR(ageOf(m3u8), 3600, 60);
+    }
 }
 
 // The working folder on a disk of its own that the export can fill.

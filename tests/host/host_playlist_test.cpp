@@ -138,17 +138,83 @@ TEST_F(HostPlaylistTest, AMissingFileIsRefusedAndChangesNothing)
 TEST_F(HostPlaylistTest, WritesHeaderInfoLinesOnlyWhereLoadedAndLocations)
 {
     const HostEntry entries[] = {
-        {"C:\\a, b.mp3", "Artist, with, commas", 305, 1},
-        {"plain.mp3", "", -1, 0},
-        {"http://radio/x", "Stream", -1, 1},
-        {"empty-title.mp3", "", 0, 1},
+        {"C:\\a, b.mp3", "Artist, with, commas", 305, 1, ""},
+        {"plain.mp3", "", -1, 0, ""},
+        {"http://radio/x", "Stream", -1, 1, ""},
+        {"empty-title.mp3", "", 0, 1, ""},
+        {"http://radio/news", "News", -1, 1, " group-title=\"News\""},
     };
     for (const HostEntry &e : entries)
         ASSERT_TRUE(playlistAppend(&list, &e));
     ASSERT_TRUE(playlistWriteFile(&list, outPath.c_str()));
     EXPECT_EQ(readFileBytes(outPath), written("#EXTM3U\n#EXTINF:305,Artist, with, commas\nC:\\a, b.mp3\n"
                                               "plain.mp3\n#EXTINF:-1,Stream\nhttp://radio/x\n"
-                                              "#EXTINF:0,\nempty-title.mp3\n"));
+                                              "#EXTINF:0,\nempty-title.mp3\n"
+                                              "#EXTINF:-1 group-title=\"News\",News\nhttp://radio/news\n"));
+}
+
+// A stream's fields ride between the length's digits and the first comma;
+// a list that keeps them keeps those bytes, and only where both are there.
+TEST_F(HostPlaylistTest, AListThatKeepsFieldsKeepsWhatLiesBetweenTheLengthAndTheComma)
+{
+    const struct {
+        const char *line;
+        int32_t length;
+        const char *fields, *title;
+    } cases[] = {
+        {"#EXTINF:-1 tvg-logo=\"http://example.net/logo.png\" group-title=\"News\",Radio One", -1,
+         " tvg-logo=\"http://example.net/logo.png\" group-title=\"News\"", "Radio One"},
+        {"#EXTINF:305,Artist, Title", 305, "", "Artist, Title"},
+        {"#EXTINF:12abc,T", 12, "abc", "T"},
+        {"#EXTINF:7 a=\"x\"", 7, "", ""},              // no comma: no title, no fields
+        {"#EXTINF:abc,T", -1, "", "T"},                // no digits: an unknown length alone
+        {"#EXTINF:5 k=\"\xD0\x96\",\xCE\xB1", 5, " k=\"\xD0\x96\"", "\xCE\xB1"},
+    };
+    for (int keeps = 0; keeps <= 1; keeps++) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.line) + (keeps ? ", kept" : ", not kept"));
+            playlistFree(&list);
+            list.keepsFields = keeps;
+            list.utf8Text = 1;
+            load(std::string(c.line) + "\r\na.mp3\r\n");
+            ASSERT_EQ(list.count, 1u);
+            EXPECT_EQ(list.entries[0].length, c.length);
+            EXPECT_STREQ(list.entries[0].fields, keeps ? c.fields : "");
+            EXPECT_STREQ(list.entries[0].title, c.title);
+        }
+    }
+    // A second info line's fields replace the first's, none too.
+    playlistFree(&list);
+    list.keepsFields = 1;
+    load("#EXTINF:-1 a=\"1\",First\n#EXTINF:-1,Second\na.mp3\n");
+    ASSERT_EQ(list.count, 1u);
+    EXPECT_STREQ(list.entries[0].fields, "");
+}
+
+TEST_F(HostPlaylistTest, AMarkAtTheStartIsSkippedOnlyWhenAsked)
+{
+    const std::string marked = "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:5,T\r\na.mp3\r\n";
+    ASSERT_TRUE(writeFileBytes(path, marked));
+    EXPECT_TRUE(fileBeginsWithMark(path.c_str()));
+    ASSERT_TRUE(playlistAppendFile(&list, path.c_str(), NULL, true));
+    ASSERT_EQ(list.count, 1u);
+    EXPECT_STREQ(list.entries[0].location, "a.mp3");
+    // Not skipped, the mark and the header are a location of their own.
+    playlistClear(&list);
+    ASSERT_TRUE(playlistAppendFile(&list, path.c_str(), NULL, false));
+    ASSERT_EQ(list.count, 2u);
+    EXPECT_STREQ(list.entries[0].location, "\xEF\xBB\xBF#EXTM3U");
+    // A mark after the start is text.
+    ASSERT_TRUE(writeFileBytes(path, "#EXTM3U\r\n\xEF\xBB\xBF" "a.mp3\r\n"));
+    EXPECT_FALSE(fileBeginsWithMark(path.c_str()));
+    playlistClear(&list);
+    ASSERT_TRUE(playlistAppendFile(&list, path.c_str(), NULL, true));
+    ASSERT_EQ(list.count, 1u);
+    EXPECT_STREQ(list.entries[0].location, "\xEF\xBB\xBF" "a.mp3");
+    for (const char *shortFile : {"", "\xEF\xBB"}) {
+        ASSERT_TRUE(writeFileBytes(path, shortFile));
+        EXPECT_FALSE(fileBeginsWithMark(path.c_str())) << shortFile;
+    }
 }
 
 TEST_F(HostPlaylistTest, AnEmptyPlaylistIsWrittenAsItsHeader)
@@ -165,7 +231,9 @@ TEST_F(HostPlaylistTest, WrittenFilesReadBackToTheSameBytes)
         "#EXTM3U\n#EXTINF:305,A, B, C\na.mp3\nno-info.mp3\n#EXTINF:-1,Stream\nhttp://x\n",
         "#EXTM3U\n#EXTINF:-1,\na.mp3\n#EXTINF:0,Zero\nb.mp3\n",
         "#EXTM3U\n#EXTINF:2147483647,Max\na.mp3\n#EXTINF:-2147483648,Min\nb.mp3\n",
+        "#EXTM3U\n#EXTINF:-1 tvg-logo=\"http://example.net/logo.png\" group-title=\"News\",Radio One\nhttp://x\n",
     };
+    list.keepsFields = 1;
     for (const char *text : texts) {
         SCOPED_TRACE(text);
         playlistClear(&list);

@@ -14,6 +14,7 @@
 
 #include "automation.h"
 #include "dialog_driver.h"
+#include "host_interface.h"
 #include "host_window.h"
 #include "plugins.h"
 #include "test_plugin.h"

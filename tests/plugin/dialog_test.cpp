@@ -247,7 +247,7 @@ struct FailedRun {
     const char *name;
     LRESULT listLength;
     const char *exported; // what the export request writes; nullptr: no file
-    const char *message;  // nullptr: any text
+    const char *message;
     int barPosition;      // where the run leaves the bar; -1: not checked
 };
 
@@ -266,9 +266,7 @@ TEST_P(FailedRunTest, ShowsAnErrorAndKeepsTheDialogOpen)
             ASSERT_EQ(driver.boxes.size(), 1u);
             const MessageBoxSeen &box = driver.boxes[0];
             EXPECT_EQ(box.caption, "Error");
-            if (run.message) {
-                EXPECT_EQ(box.text, run.message);
-            }
+            EXPECT_EQ(box.text, run.message);
             EXPECT_EQ(box.owner, dialog);
             EXPECT_FALSE(box.ownerEnabled) << "the message box is not modal to the dialog";
             EXPECT_TRUE(box.hasOk);
@@ -293,7 +291,7 @@ TEST_P(FailedRunTest, ShowsAnErrorAndKeepsTheDialogOpen)
 INSTANTIATE_TEST_SUITE_P(
     Dialog, FailedRunTest,
     ::testing::Values(
-        FailedRun{"NoExportedFile", 1, nullptr, nullptr, -1},
+        FailedRun{"NoExportedFile", 1, nullptr, "Could not open playlist file for reading", 0},
         FailedRun{"EmptyFile", 1, "", "Reached end of file before all items read", 0},
         FailedRun{"HeaderOnly", 1, "#EXTM3U\r\n", "Reached end of file before all items read", 0},
         FailedRun{"FewerEntriesThanCount", 3, "#EXTM3U\r\n#EXTINF:10,Ant\r\na.mp3\r\n",

@@ -28,10 +28,15 @@ uint32_t fastClock()
 }
 
 const ProgressSink k_countingSink = {countTick, fastClock};
+RunProgress g_run;
 
+// The sort's ticks reach g_run's bar, compareByLength's too.
 void countTicksFromZero()
 {
-    setProgressSink(&k_countingSink);
+    g_run.sink = &k_countingSink;
+    g_run.count = itemCount;
+    g_run.lastUpdateMs = 0;
+    setSortingRun(&g_run);
     g_progressTicks = 0;
 }
 
@@ -56,8 +61,9 @@ void sortAll(std::vector<PlaylistItem> &items)
 {
     itemCount = (uint32_t)items.size();
     compareCount = 0;
+    g_run.count = itemCount;
     std::vector<uint64_t> keys(items.size()), spare(items.size());
-    orderByLength(items.data(), itemCount, keys.data(), spare.data());
+    orderByLength(items.data(), itemCount, keys.data(), spare.data(), &g_run);
     std::vector<PlaylistItem> sorted;
     for (uint64_t key : keys)
         sorted.push_back(items.at(orderedIndex(key)));
@@ -165,17 +171,34 @@ TEST(LengthSort, SmallSortsMakeNoTick)
 
 TEST(LengthSort, LargePlaylistsTickOncePerPass)
 {
-    std::mt19937 random(7);
-    std::vector<int32_t> lengths(5000);
-    for (int32_t &length : lengths)
-        length = (int32_t)(random() % 3600);
-    std::vector<PlaylistItem> items = itemsOf(lengths);
-    countTicksFromZero();
-    sortAll(items);
     // A large playlist is ordered by its keys, a tick for each pass over
-    // them, so the sort phase still shows life with few repaints.
-    EXPECT_GE(g_progressTicks, 1);
-    EXPECT_LE(g_progressTicks, 3);
+    // them, so the sort phase still shows life with few repaints. A pass
+    // sorts by one 11-bit digit of the length; a digit that every entry
+    // shares needs none.
+    const struct {
+        const char *what;
+        uint32_t spread; // lengths from 0 to spread - 1; 0: anywhere in the 32-bit range
+        bool unknowns;   // every seventh entry's length unknown
+        int ticks;
+    } cases[] = {
+        {"one length", 1, false, 0},
+        {"under 2048 seconds", 2048, false, 1},
+        {"up to an hour", 3600, false, 2},
+        {"up to an hour, unknown ones among them", 3600, true, 3},
+        {"anywhere", 0, false, 3},
+    };
+    for (const auto &c : cases) {
+        std::mt19937 random(7);
+        std::vector<int32_t> lengths(5000);
+        for (size_t i = 0; i < lengths.size(); ++i)
+            lengths[i] = c.unknowns && i % 7 == 0 ? k_unknownLength
+                         : c.spread ? (int32_t)(random() % c.spread)
+                                    : (int32_t)random();
+        std::vector<PlaylistItem> items = itemsOf(lengths);
+        countTicksFromZero();
+        sortAll(items);
+        EXPECT_EQ(g_progressTicks, c.ticks) << c.what;
+    }
 }
 
 } // namespace

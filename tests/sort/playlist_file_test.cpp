@@ -135,22 +135,26 @@ TEST(PlaylistRead, Entries)
 TEST(PlaylistRead, LinesAcrossChunkEnds)
 {
     // The file comes in chunks of k_readChunkChars; the header's 8 bytes
-    // and the filler put the chunk's end where each case needs it.
+    // and the filler put the chunk's end where each case needs it. The entry
+    // that crosses it is read whole, and so is the one after it, or the end
+    // of the file is found where the file ends.
     const std::string entry = "#EXTINF:8,T\r\nlocation\r\n";
     const struct {
         const char *name;
         size_t beforeChunkEnd; // bytes of the entry in the first chunk
-        std::string after;
     } cases[] = {
-        {"inside the info line", 4, ""},
-        {"between CR and LF", 12, ""},
-        {"right after the info line", 13, ""},
-        {"inside the location", 16, ""},
+        {"inside the info line", 4},
+        {"between CR and LF", 12},
+        {"right after the info line", 13},
+        {"inside the location", 16},
+        {"right after the entry", 23},
     };
     for (const auto &c : cases) {
         size_t lines;
-        std::string body = fillerLines(k_readChunkChars - 8 - c.beforeChunkEnd, &lines) + entry + c.after;
+        std::string body = fillerLines(k_readChunkChars - 8 - c.beforeChunkEnd, &lines) + entry;
         EXPECT_EQ(readEntries(body, lines + 1, false, true), "8|T|location|info") << c.name;
+        EXPECT_EQ(readEntries(body, lines + 2, false, true), "end of file") << c.name;
+        EXPECT_EQ(readEntries(body + "#EXTINF:9,U\r\nnext\r\n", lines + 2, false, true), "9|U|next|info") << c.name;
     }
 }
 

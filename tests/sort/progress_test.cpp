@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "progress.h"
-#include "run_state.h"
 
 namespace {
 
@@ -45,13 +44,12 @@ void simulateRun(uint32_t count, uint64_t usPerStep, uint32_t startMs, uint32_t 
     g_startMs = startMs;
     g_elapsedUs = 0;
     g_sent.clear();
-    itemCount = count;
-    setProgressSink(&k_fakeSink);
+    RunProgress run;
     g_phase = k_starting;
-    startProgress();
+    startProgress(&run, &k_fakeSink, count);
     PhaseProgress phase;
     g_phase = k_reading;
-    startPhase(&phase, 0);
+    startPhase(&phase, &run, 0);
     for (uint32_t done = 1; done <= count; ++done) {
         g_elapsedUs += usPerStep;
         itemDone(&phase, done);
@@ -59,16 +57,15 @@ void simulateRun(uint32_t count, uint64_t usPerStep, uint32_t startMs, uint32_t 
     g_phase = k_sorting;
     for (uint32_t i = 0; i < sortTicks; ++i) {
         g_elapsedUs += usPerStep;
-        sortTick();
+        sortTick(&run);
     }
-    setProgressPosition(2 * count);
+    setProgressPosition(&run, 2 * count);
     g_phase = k_writing;
-    startPhase(&phase, 2 * count);
+    startPhase(&phase, &run, 2 * count);
     for (uint32_t done = 1; done <= count; ++done) {
         g_elapsedUs += usPerStep;
         itemDone(&phase, done);
     }
-    setProgressSink(nullptr);
 }
 
 struct PacingCase {
@@ -142,10 +139,8 @@ TEST(Progress, PacedByItemsAndByTheClock)
 TEST(Progress, TheRangeOfAHugeRunStaysWithinTheBars)
 {
     g_sent.clear();
-    itemCount = 0x40000000u; // three times that is past the bar's signed range
-    setProgressSink(&k_fakeSink);
-    startProgress();
-    setProgressSink(nullptr);
+    RunProgress run;
+    startProgress(&run, &k_fakeSink, 0x40000000u); // three times that is past the bar's signed range
     ASSERT_EQ(g_sent.size(), 1u);
     EXPECT_EQ(g_sent[0].value, (uint32_t)INT32_MAX);
 }

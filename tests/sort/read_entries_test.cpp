@@ -5,7 +5,6 @@
 
 #include "bytes_reader.h"
 #include "read_entries.h"
-#include "run_state.h"
 
 namespace {
 
@@ -68,9 +67,9 @@ TEST(ReadEntries, WhatTheRunIsTold)
             r.source.piece = piece;
             if (c.failAt != never)
                 r.source.failAt = header.size() + c.failAt;
-            itemCount = c.count;
             std::vector<PlaylistItem> items(c.count);
-            const char *message = readEntries(&r.reader, items.data(), c.count);
+            RunProgress run = {};
+            const char *message = readEntries(&r.reader, items.data(), c.count, &run);
             EXPECT_STREQ(message ? message : "", c.message) << c.name << ", pieces of " << piece;
         }
     }

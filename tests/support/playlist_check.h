@@ -3,6 +3,7 @@
 #ifndef PLAYLIST_CHECK_H
 #define PLAYLIST_CHECK_H
 
+#include <stdint.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -43,7 +44,9 @@ inline std::vector<ExportedEntry> entriesOf(const std::string &exported)
         }
         if (line.compare(0, 8, "#EXTINF:") == 0) {
             pending = line;
-            length = strtol(line.c_str() + 8, NULL, 10);
+            // The number as the plug-in takes it: beyond 32 bits, saturated.
+            long long number = strtoll(line.c_str() + 8, NULL, 10);
+            length = (long)std::max<long long>(INT32_MIN, std::min<long long>(INT32_MAX, number));
             continue;
         }
         entries.push_back({pending + line, length});
