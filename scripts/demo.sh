@@ -1,8 +1,9 @@
 #!/bin/bash
 # Shows the plug-in at work: builds everything, puts gen_zemro.dll in the
-# stand-in host's Plugins folder, has the host stand in for a Unicode player
-# and load its bundled UTF-8 sample (titles in several languages and
-# scripts), open the plug-in's dialog and press its sort button, and prints
+# stand-in host's Plugins folder, has the host stand in for the current
+# player (5.9) and load its bundled UTF-8 sample (titles in several
+# languages and scripts, streams with their fields), open the plug-in's
+# dialog and press its sort button, and prints
 # the playlist before and after. Leaves a screenshot of the host's
 # window with the dialog still open and its bar full.
 set -u
@@ -19,7 +20,7 @@ cp "$BUILD/win32/host/zemro_host.exe" "$BUILD/win32/host/sample.m3u" "$BUILD/win
 cp "$BUILD/win32/plugin/gen_zemro.dll" "$DEMO/Plugins/"
 
 # Wine's standard output ends its lines in CR LF.
-(cd "$DEMO" && run_in_wine wine ./zemro_host.exe --player unicode --print-before --auto-sort \
+(cd "$DEMO" && run_in_wine wine ./zemro_host.exe --player current --print-before --auto-sort \
     --screenshot screenshot.bmp --dump sorted.m3u8 </dev/null) | tr -d '\r'
 status=${PIPESTATUS[0]}
 

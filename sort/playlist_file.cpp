@@ -1,21 +1,12 @@
+// Reading the player's playlist file into records that point into its text.
 #include "playlist_file.h"
 
 #include <string.h>
 
-// The fuzzer builds once without SSE2 scanning, so that the word-at-a-time
-// scan that older processors get is exercised too.
-#if (defined(__i386__) || defined(__x86_64__)) && !defined(ZEMRO_PORTABLE_SCAN)
-#include <cpuid.h>
-#include <emmintrin.h>
-#define ZEMRO_SSE2_SCAN 1
-#endif
+#include "line_scan.h"
 
 static const char k_infoTag[] = "#EXTINF";
 static const size_t k_infoTagChars = sizeof(k_infoTag) - 1;
-static const char k_ctrlZ = 0x1A;
-
-const char k_byteOrderMark[] = "\xEF\xBB\xBF";
-const char k_playlistHeader[] = "#EXTM3U\r\n";
 
 // The longest line the player writes: 1022 characters and a CR LF.
 static uint64_t maxLineBytes(bool utf8)
@@ -159,89 +150,45 @@ static bool readChunk(PlaylistReader *reader)
     return got > 0;
 }
 
-// The first LF or Ctrl-Z at or after p, or end. Finding line ends is most
-// of the reading, and the runtime's memchr goes a byte at a time. Every
-// other byte, a NUL too, is text: a location comes back as it was.
-static const char *scanFourAtATime(const char *p, const char *end)
+// Cuts the CR of a CR LF pair off a line that ended in an LF. A CR anywhere
+// else is part of the text and stays, so that the entry is written back as
+// it was.
+static size_t trimLineEnd(const char *line, size_t characters)
 {
-    for (; end - p >= 4; p += 4) {
-        uint32_t word;
-        memcpy(&word, p, 4);
-        uint32_t lineFeeds = word ^ 0x0A0A0A0Au, ctrlZs = word ^ 0x1A1A1A1Au;
-        uint32_t zeros = ((lineFeeds - 0x01010101u) & ~lineFeeds) | ((ctrlZs - 0x01010101u) & ~ctrlZs);
-        if (zeros & 0x80808080u)
-            break;
-    }
-    while (p < end && *p != '\n' && *p != k_ctrlZ)
-        ++p;
-    return p;
-}
-
-#ifdef ZEMRO_SSE2_SCAN
-__attribute__((target("sse2"))) static const char *scanSixteenAtATime(const char *p, const char *end)
-{
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i ctrlZ = _mm_set1_epi8(k_ctrlZ);
-    for (; end - p >= 16; p += 16) {
-        __m128i bytes = _mm_loadu_si128((const __m128i *)p);
-        __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, ctrlZ));
-        int found = _mm_movemask_epi8(hits);
-        if (found)
-            return p + __builtin_ctz((unsigned)found);
-    }
-    return scanFourAtATime(p, end);
-}
-
-static int g_hasSse2 = -1; // not yet asked
-
-static bool hasSse2()
-{
-    if (g_hasSse2 < 0) {
-        unsigned eax, ebx, ecx, edx;
-        g_hasSse2 = __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (edx & bit_SSE2) ? 1 : 0;
-    }
-    return g_hasSse2 == 1;
-}
-#endif
-
-static const char *findLineEnd(const char *p, const char *end)
-{
-#ifdef ZEMRO_SSE2_SCAN
-    if (hasSse2())
-        return scanSixteenAtATime(p, end);
-#endif
-    return scanFourAtATime(p, end);
-}
-
-// Cuts the line end off a line of the given characters and returns how many
-// are left: its LF is not counted, and the CR of a CR LF pair goes with it.
-// A CR anywhere else is part of the text and stays, so that the entry is
-// written back as it was.
-static size_t trimLineEnd(const char *line, size_t characters, bool endedByLineFeed)
-{
-    if (endedByLineFeed && characters > 0 && line[characters - 1] == '\r')
+    if (characters > 0 && line[characters - 1] == '\r')
         --characters;
     return characters;
 }
 
-// The next line, without its line end: *text points at it, valid until the
-// next read, and *length is its length, every byte up to its line end
-// counted. A line of 1023 characters or more is one the player never
-// writes: it is refused, and so is one that the text has no room left for,
-// since the text holds all that the entries can fill.
-static ReadResult readLine(PlaylistReader *reader, const char **text, size_t *length)
+static const size_t k_noLineFeed = (size_t)-1;
+
+// A window drops the lines already read to make room; returns how many
+// bytes it dropped: none when the text is no window or none was read.
+static size_t dropReadLines(PlaylistReader *reader)
 {
-    static const size_t k_noLineFeed = (size_t)-1;
+    if (!reader->sliding || reader->at == 0)
+        return 0;
+    size_t dropped = reader->at;
+    memmove(reader->text, reader->text + dropped, reader->filled - dropped);
+    reader->filled -= dropped;
+    reader->at = 0;
+    return dropped;
+}
+
+// Finds where the line at reader->at ends, reading on as far as it takes:
+// *lineFeed is the offset of its LF, or k_noLineFeed when the file ends
+// first. A line longer than the text can hold is refused.
+static ReadResult findLineFeed(PlaylistReader *reader, size_t *lineFeed)
+{
     size_t scanned = reader->at; // where the search for the line end goes on
-    size_t lineFeed = k_noLineFeed;
     for (;;) {
         const char *end = reader->text + reader->filled;
         const char *found = findLineEnd(reader->text + scanned, end);
         if (found < end) {
             size_t offset = (size_t)(found - reader->text);
             if (*found == '\n') {
-                lineFeed = offset;
-                break;
+                *lineFeed = offset;
+                return k_readOk;
             }
             // Ctrl-Z ends the file, as the runtime's text mode has it end.
             reader->filled = offset;
@@ -255,20 +202,24 @@ static ReadResult readLine(PlaylistReader *reader, const char **text, size_t *le
             return k_readFailed;
         if (reader->atEnd)
             break;
-        if (!reader->sliding || reader->at == 0)
-            return k_readTooLong; // a line longer than the text can hold
-        // A window drops the lines already read to make room.
-        size_t dropped = reader->at;
-        memmove(reader->text, reader->text + dropped, reader->filled - dropped);
-        reader->filled -= dropped;
+        size_t dropped = dropReadLines(reader);
+        if (dropped == 0)
+            return k_readTooLong;
         scanned -= dropped;
-        reader->at = 0;
     }
+    *lineFeed = k_noLineFeed;
+    return k_readOk;
+}
 
+// Hands out the line from reader->at to lineFeed, or to the end of the text
+// when it has none, and moves past it; one of more characters than the
+// player writes is refused.
+static ReadResult takeLine(PlaylistReader *reader, size_t lineFeed, const char **text, size_t *length)
+{
     const char *start = reader->text + reader->at;
     size_t characters;
     if (lineFeed != k_noLineFeed) {
-        characters = trimLineEnd(start, lineFeed - reader->at, true);
+        characters = trimLineEnd(start, lineFeed - reader->at);
         reader->at = lineFeed + 1;
         reader->lineEnded = true;
     } else {
@@ -283,6 +234,20 @@ static ReadResult readLine(PlaylistReader *reader, const char **text, size_t *le
     *text = start;
     *length = characters;
     return k_readOk;
+}
+
+// The next line, without its line end: *text points at it, valid until the
+// next read, and *length is its length, every byte up to its line end
+// counted. A line of 1023 characters or more is one the player never
+// writes: it is refused, and so is one that the text has no room left for,
+// since the text holds all that the entries can fill.
+static ReadResult readLine(PlaylistReader *reader, const char **text, size_t *length)
+{
+    size_t lineFeed;
+    ReadResult result = findLineFeed(reader, &lineFeed);
+    if (result != k_readOk)
+        return result;
+    return takeLine(reader, lineFeed, text, length);
 }
 
 ReadResult skipPlaylistHeader(PlaylistReader *reader)
@@ -382,80 +347,4 @@ bool onlyEmptyLinesLeft(PlaylistReader *reader)
         if (result == k_readTooLong || length > 0)
             return false;
     }
-}
-
-// Sixteen bytes a step, the last one past the end: the text it is read
-// from and the block it goes to both have room for that.
-static char *appendText(char *to, const char *from, size_t size)
-{
-    for (size_t i = 0; i < size; i += 16)
-        memcpy(to + i, from + i, 16);
-    return to + size;
-}
-
-static char *appendNumber(char *to, int32_t value)
-{
-    char digits[12];
-    int count = 0;
-    uint32_t magnitude = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
-    do {
-        digits[count++] = (char)('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (value < 0)
-        *to++ = '-';
-    while (count)
-        *to++ = digits[--count];
-    return to;
-}
-
-// Lines end in CR LF, written out as such: the file is written in binary
-// mode, because the runtime's text mode converts every LF one character at
-// a time and so costs more than all the rest of the writing.
-static char *appendLineEnd(char *to)
-{
-    *to++ = '\r';
-    *to++ = '\n';
-    return to;
-}
-
-char *formatPlaylistHeader(char *to, bool byteOrderMark)
-{
-    if (byteOrderMark) {
-        memcpy(to, k_byteOrderMark, k_byteOrderMarkChars);
-        to += k_byteOrderMarkChars;
-    }
-    memcpy(to, k_playlistHeader, k_playlistHeaderChars);
-    return to + k_playlistHeaderChars;
-}
-
-// The text between "#EXTINF:" and the comma of a kept info line, found
-// again from the comma back to where its line starts: the record needs no
-// room for it. A line always ends before an info line, the header's at least.
-static const char *infoTextOf(const PlaylistItem *item, const char *text, size_t *size)
-{
-    const char *comma = text + item->title - 1;
-    const char *line = comma;
-    while (line > text && line[-1] != '\n')
-        --line;
-    const char *info = line + k_infoTagChars + 1;
-    *size = (size_t)(comma - info);
-    return info;
-}
-
-char *formatPlaylistItem(char *to, const PlaylistItem *item, const char *text)
-{
-    if (item->hasInfoLine) {
-        memcpy(to, "#EXTINF:", 8);
-        if (item->keepsInfo) {
-            size_t size;
-            const char *info = infoTextOf(item, text, &size);
-            to = appendText(to + 8, info, size);
-        } else {
-            to = appendNumber(to + 8, item->length);
-        }
-        *to++ = ',';
-        to = appendLineEnd(appendText(to, text + item->title, item->titleSize));
-    }
-    return appendLineEnd(appendText(to, text + item->fileName, item->fileNameSize));
 }

@@ -97,6 +97,9 @@ TEST(PlaylistRead, Entries)
         {"CR LF ends", "#EXTINF:9,T\r\nx\r\ny\r\n", 2, "9|T|x|info\n-1||y|bare"},
         {"no line end at the end", "#EXTINF:9,T\nx", 1, "9|T|x|info"},
         {"Ctrl-Z ends the file", "a\n\x1A" "b\n", 2, "end of file"},
+        // Far enough from the file's end that the sixteen-byte scan sees it.
+        {"Ctrl-Z before a long line", "a\n\x1A" "b\n" + std::string(20, 'c') + "\n", 1, "-1||a|bare"},
+        {"Ctrl-Z before a long line ends the file", "a\n\x1A" "b\n" + std::string(20, 'c') + "\n", 2, "end of file"},
         {"Ctrl-Z inside a line", "#EXTINF:4,T\nab\x1A" "cd\n", 1, "4|T|ab|info"},
         {"Ctrl-Z after a NUL", std::string("a\0b\x1A" "c\nd\n", 8), 2, "end of file"},
         // Only the line end is cut: a CR that is not part of one is text.
@@ -229,6 +232,11 @@ TEST(PlaylistRead, TheBlockHoldsNoMoreThanTheEntriesCanFill)
     // the file holds beyond is read through a window, whatever its size.
     const std::string entries = "#EXTM3U\r\n#EXTINF:5,T\r\na\r\nb\r\n";
     const std::string blank(300000, '\n');
+    std::string pairs;
+    for (int i = 0; i < 100000; ++i)
+        pairs += "\r\n";
+    // The window's first refill then ends between a CR and its LF.
+    const std::string toTheLimit((size_t)playlistTextLimit(2, false) + 1 - entries.size() + 1, '\n');
     const struct {
         const char *name;
         std::string rest;
@@ -237,7 +245,8 @@ TEST(PlaylistRead, TheBlockHoldsNoMoreThanTheEntriesCanFill)
     } cases[] = {
         {"empty lines far past the limit", blank, false, true},
         {"a last line of CRs alone", std::string(150000, '\r'), false, false},
-        {"CR LF pairs", [] { std::string s; for (int i = 0; i < 100000; ++i) s += "\r\n"; return s; }(), true, true},
+        {"CR LF pairs", pairs, true, true},
+        {"CR LF pairs after the block's last LF", toTheLimit + pairs, false, true},
         {"an entry far past the limit", blank + "c\r\n" + blank, false, false},
         {"a Ctrl-Z before it", blank + "\x1A" "c\r\n", true, true},
         {"a long line across the window", blank + std::string(1, '\0') + std::string(9000, 'x') + "\n", false, false},
@@ -253,6 +262,8 @@ TEST(PlaylistRead, TheBlockHoldsNoMoreThanTheEntriesCanFill)
             ASSERT_EQ(readPlaylistEntry(&r.reader, &item), k_readOk) << c.name;
             EXPECT_EQ(r.fileNameOf(item), "b");
             EXPECT_EQ(onlyEmptyLinesLeft(&r.reader), c.empty) << c.name;
+            // The records' text stays where it was read, whatever came after.
+            EXPECT_EQ(r.fileNameOf(item), "b") << c.name;
         }
     }
     // Within the entries themselves a block that is full means a line

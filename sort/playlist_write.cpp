@@ -1,0 +1,86 @@
+// Writing the entries back in the player's own form.
+#include "playlist_file.h"
+
+#include <string.h>
+
+const char k_byteOrderMark[] = "\xEF\xBB\xBF";
+const char k_playlistHeader[] = "#EXTM3U\r\n";
+
+static const char k_infoStart[] = "#EXTINF:";
+static const size_t k_infoStartChars = sizeof(k_infoStart) - 1;
+
+// Sixteen bytes a step, the last one past the end: the text it is read
+// from and the block it goes to both have room for that.
+static char *appendText(char *to, const char *from, size_t size)
+{
+    for (size_t i = 0; i < size; i += 16)
+        memcpy(to + i, from + i, 16);
+    return to + size;
+}
+
+static char *appendNumber(char *to, int32_t value)
+{
+    char digits[12];
+    int count = 0;
+    uint32_t magnitude = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
+    do {
+        digits[count++] = (char)('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
+        *to++ = '-';
+    while (count)
+        *to++ = digits[--count];
+    return to;
+}
+
+// Lines end in CR LF, written out as such: the file is written in binary
+// mode, because the runtime's text mode converts every LF one character at
+// a time and so costs more than all the rest of the writing.
+static char *appendLineEnd(char *to)
+{
+    *to++ = '\r';
+    *to++ = '\n';
+    return to;
+}
+
+char *formatPlaylistHeader(char *to, bool byteOrderMark)
+{
+    if (byteOrderMark) {
+        memcpy(to, k_byteOrderMark, k_byteOrderMarkChars);
+        to += k_byteOrderMarkChars;
+    }
+    memcpy(to, k_playlistHeader, k_playlistHeaderChars);
+    return to + k_playlistHeaderChars;
+}
+
+// The text between "#EXTINF:" and the comma of a kept info line, found
+// again from the comma back to where its line starts: the record needs no
+// room for it. A line always ends before an info line, the header's at least.
+static const char *infoTextOf(const PlaylistItem *item, const char *text, size_t *size)
+{
+    const char *comma = text + item->title - 1;
+    const char *line = comma;
+    while (line > text && line[-1] != '\n')
+        --line;
+    const char *info = line + k_infoStartChars;
+    *size = (size_t)(comma - info);
+    return info;
+}
+
+char *formatPlaylistItem(char *to, const PlaylistItem *item, const char *text)
+{
+    if (item->hasInfoLine) {
+        memcpy(to, k_infoStart, k_infoStartChars);
+        if (item->keepsInfo) {
+            size_t size;
+            const char *info = infoTextOf(item, text, &size);
+            to = appendText(to + k_infoStartChars, info, size);
+        } else {
+            to = appendNumber(to + k_infoStartChars, item->length);
+        }
+        *to++ = ',';
+        to = appendLineEnd(appendText(to, text + item->title, item->titleSize));
+    }
+    return appendLineEnd(appendText(to, text + item->fileName, item->fileNameSize));
+}
