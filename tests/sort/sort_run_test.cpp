@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "memory_probes.h"
 #include "player_requests.h"
 #include "sort_run_host.h"
 #include "test_files.h"
@@ -157,25 +158,6 @@ TEST_F(SortRun, LargePlaylistSortedWithFewBarUpdates)
             EXPECT_EQ(inPhase % granularity, 0u) << m.wParam;
     }
     EXPECT_EQ(ends, (std::vector<WPARAM>{(WPARAM)count, 2 * (WPARAM)count, 3 * (WPARAM)count}));
-}
-
-// Bytes in use in all of the process's heaps, the C runtime's among them.
-size_t heapBytesInUse()
-{
-    HANDLE heaps[256];
-    DWORD count = GetProcessHeaps(256, heaps);
-    size_t total = 0;
-    for (DWORD i = 0; i < count && i < 256; ++i) {
-        if (!HeapLock(heaps[i]))
-            continue;
-        PROCESS_HEAP_ENTRY entry = {};
-        while (HeapWalk(heaps[i], &entry)) {
-            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
-                total += entry.cbData;
-        }
-        HeapUnlock(heaps[i]);
-    }
-    return total;
 }
 
 TEST(SortRunMemory, RepeatedRunsLeaveTheHeapWhereItWas)
