@@ -83,18 +83,28 @@ void pathInFolder(const PlaylistFiles *files, const char *name, char path[k_path
     lstrcatA(path, name);
 }
 
+static bool meansMissing(DWORD error)
+{
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+static ULONGLONG fileSize(DWORD high, DWORD low)
+{
+    return ((ULONGLONG)high << 32) | low;
+}
+
 static void noteFile(const PlaylistFiles *files, const char *name, FileState *state)
 {
     char path[k_pathChars];
     pathInFolder(files, name, path);
     WIN32_FILE_ATTRIBUTE_DATA data;
-    state->seen = GetFileAttributesExA(path, GetFileExInfoStandard, &data) != FALSE;
-    DWORD error = state->seen ? ERROR_SUCCESS : GetLastError();
-    state->missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    if (state->seen) {
-        state->lastWrite = data.ftLastWriteTime;
-        state->size = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
+        state->seen = meansMissing(GetLastError()) ? k_fileMissing : k_fileUnknown;
+        return;
     }
+    state->seen = k_fileSeen;
+    state->lastWrite = data.ftLastWriteTime;
+    state->size = fileSize(data.nFileSizeHigh, data.nFileSizeLow);
 }
 
 // Each file's own last write and size, not the clock: a server's clock may
@@ -109,13 +119,13 @@ void noteFilesBeforeExport(PlaylistFiles *files)
 // A state that could not be read tells of no change.
 static bool changedSince(HANDLE file, const FileState *before)
 {
-    if (before->missing)
+    if (before->seen == k_fileMissing)
         return true;
     BY_HANDLE_FILE_INFORMATION now;
-    if (!before->seen || !GetFileInformationByHandle(file, &now))
+    if (before->seen == k_fileUnknown || !GetFileInformationByHandle(file, &now))
         return false;
-    ULONGLONG size = ((ULONGLONG)now.nFileSizeHigh << 32) | now.nFileSizeLow;
-    return CompareFileTime(&now.ftLastWriteTime, &before->lastWrite) != 0 || size != before->size;
+    return CompareFileTime(&now.ftLastWriteTime, &before->lastWrite) != 0 ||
+           fileSize(now.nFileSizeHigh, now.nFileSizeLow) != before->size;
 }
 
 enum Found { k_changed, k_unchanged, k_missing, k_unopenable };
@@ -125,10 +135,8 @@ static Found openExportedFile(const char *path, const FileState *before, HANDLE 
 {
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
-    if (file == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? k_missing : k_unopenable;
-    }
+    if (file == INVALID_HANDLE_VALUE)
+        return meansMissing(GetLastError()) ? k_missing : k_unopenable;
     *opened = file;
     return changedSince(file, before) ? k_changed : k_unchanged;
 }

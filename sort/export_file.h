@@ -20,10 +20,10 @@ enum PlayerText {
 PlayerText playerTextOf(LRESULT version);
 
 // What a file was just before the export.
+enum FileSeen { k_fileSeen, k_fileMissing, k_fileUnknown };
 struct FileState {
-    bool seen;          // false: missing, or its state could not be read
-    bool missing;
-    FILETIME lastWrite;
+    FileSeen seen;
+    FILETIME lastWrite; // when seen
     ULONGLONG size;
 };
 
