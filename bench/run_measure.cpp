@@ -9,6 +9,7 @@
 #include "host_interface.h"
 #include "memory_probes.h"
 #include "playlist_generator.h"
+#include "playlist_check.h"
 #include "playlist_item.h"
 #include "resource.h"
 #include "sort_run.h"
@@ -187,17 +188,16 @@ RunFigures timeOneRun(HWND dialog, const Playlist &playlist)
     return timeOneRun(dialog, playlist, g_host->playlistPath);
 }
 
-// The list as the player holds it, location by location, in UTF-16.
+// The list as the player holds it, location by location, in UTF-16: each
+// entry's last line, less its CR LF.
 std::vector<std::wstring> locationsOf(const std::string &exported)
 {
     std::vector<std::wstring> locations;
-    size_t start = exported.find('\n') + 1;
-    while (start < exported.size()) {
-        size_t end = exported.find('\n', start);
-        std::string line = exported.substr(start, end - start - 1); // less its CR
-        start = end + 1;
-        if (line.compare(0, 7, "#EXTINF") == 0)
-            continue;
+    for (const ExportedEntry &entry : entriesOf(exported)) {
+        const std::string &text = entry.text;
+        size_t end = text.size() - 2;
+        size_t start = end == 0 ? 0 : text.rfind('\n', end - 1) + 1; // npos + 1: the entry's only line
+        std::string line = text.substr(start, end - start);
         std::wstring wide(line.size(), L'\0');
         wide.resize(MultiByteToWideChar(CP_UTF8, 0, line.data(), (int)line.size(), &wide[0], (int)wide.size()));
         locations.push_back(wide);
@@ -314,7 +314,8 @@ SizeFigures measureSize(HWND dialog, uint32_t count)
 UnchangedFigures measureUnchangedList(HWND dialog, uint32_t count)
 {
     Playlist playlist = makePlaylist(count);
-    RecordingHost saved = *g_host;
+    const LRESULT version = g_host->version;
+    const bool exports = g_host->exports, exportsUtf8 = g_host->exportsUtf8;
     g_host->version = 0x5092;
     g_host->exports = true;
     g_host->exportsUtf8 = true;
@@ -341,9 +342,9 @@ UnchangedFigures measureUnchangedList(HWND dialog, uint32_t count)
         unchanged.push_back(f.run);
     }
     DeleteFileA(path.c_str());
-    g_host->version = saved.version;
-    g_host->exports = saved.exports;
-    g_host->exportsUtf8 = saved.exportsUtf8;
+    g_host->version = version;
+    g_host->exports = exports;
+    g_host->exportsUtf8 = exportsUtf8;
     g_host->exportedUtf8.clear();
     g_host->knowsLocations = false;
     g_host->locations.clear();
