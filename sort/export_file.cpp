@@ -11,9 +11,9 @@ static const char k_utf8Name[] = "winamp.m3u8";
 PlayerText playerTextOf(LRESULT version)
 {
     ULONG_PTR answer = (ULONG_PTR)version;
-    if (answer >= 0x5030 && answer <= 0xFFFF)
+    if (answer >= k_firstUnicodeVersion && answer <= k_lastVersion)
         return k_unicodeText;
-    if (answer >= 0x1000 && answer < 0x5030)
+    if (answer >= k_firstVersion && answer < k_firstUnicodeVersion)
         return k_ansiText;
     return k_unsaidText;
 }
@@ -58,9 +58,9 @@ static bool executableFolder(HWND host, char folder[k_pathChars])
 
 // The newest players name the playlist's folder, those from 2.90 their
 // settings folder, where the file then is; older ones answer neither.
-bool findPlaylistFolder(HWND host, PlaylistFiles *files)
+bool findPlaylistFolder(HWND host, PlaylistFolder *playlistFolder)
 {
-    char *folder = files->folder;
+    char *folder = playlistFolder->path;
     FolderAnswer answer = askFolder(host, IPC_GETM3UDIRECTORY, folder);
     if (answer == k_noFolder)
         answer = askFolder(host, IPC_GETINIDIRECTORY, folder);
@@ -77,9 +77,9 @@ bool findPlaylistFolder(HWND host, PlaylistFiles *files)
     return true;
 }
 
-void pathInFolder(const PlaylistFiles *files, const char *name, char path[k_pathChars])
+void pathInFolder(const PlaylistFolder *folder, const char *name, char path[k_pathChars])
 {
-    lstrcpynA(path, files->folder, k_pathChars);
+    lstrcpynA(path, folder->path, k_pathChars);
     lstrcatA(path, name);
 }
 
@@ -93,10 +93,10 @@ static ULONGLONG fileSize(DWORD high, DWORD low)
     return ((ULONGLONG)high << 32) | low;
 }
 
-static void noteFile(const PlaylistFiles *files, const char *name, FileState *state)
+static void noteFile(const PlaylistFolder *folder, const char *name, FileState *state)
 {
     char path[k_pathChars];
-    pathInFolder(files, name, path);
+    pathInFolder(folder, name, path);
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
         state->seen = meansMissing(GetLastError()) ? k_fileMissing : k_fileUnknown;
@@ -110,10 +110,10 @@ static void noteFile(const PlaylistFiles *files, const char *name, FileState *st
 // Each file's own last write and size, not the clock: a server's clock may
 // lag this one, and a file written a moment before the request is not this
 // export's.
-void noteFilesBeforeExport(PlaylistFiles *files)
+void noteFilesBeforeExport(PlaylistFolder *folder)
 {
-    noteFile(files, k_ansiName, &files->ansiBefore);
-    noteFile(files, k_utf8Name, &files->utf8Before);
+    noteFile(folder, k_ansiName, &folder->ansiBefore);
+    noteFile(folder, k_utf8Name, &folder->utf8Before);
 }
 
 // A file missing before, or whose last write or size has changed.
@@ -134,26 +134,28 @@ static bool changedSince(HANDLE file, const FileState *before)
     return changedFrom(before, &now.ftLastWriteTime, fileSize(now.nFileSizeHigh, now.nFileSizeLow));
 }
 
-static bool ansiWrittenByExport(const PlaylistFiles *files)
+static bool ansiWrittenByExport(const PlaylistFolder *folder)
 {
-    if (files->ansiBefore.seen == k_fileUnknown)
+    if (folder->ansiBefore.seen == k_fileUnknown)
         return false;
     FileState now;
-    noteFile(files, k_ansiName, &now);
-    return now.seen == k_fileSeen && changedFrom(&files->ansiBefore, &now.lastWrite, now.size);
+    noteFile(folder, k_ansiName, &now);
+    return now.seen == k_fileSeen && changedFrom(&folder->ansiBefore, &now.lastWrite, now.size);
 }
 
 enum Found { k_changed, k_unchanged, k_missing, k_unopenable };
 
-// The file stays open for reading unless it is missing or unopenable.
-static Found openExportedFile(const char *path, const FileState *before, HANDLE *opened)
+// Whether the export changed the file, judged by a handle of its own: the
+// file that is compared is the file that opened.
+static Found examineFile(const char *path, const FileState *before)
 {
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+                              FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return meansMissing(GetLastError()) ? k_missing : k_unopenable;
-    *opened = file;
-    return changedSince(file, before) ? k_changed : k_unchanged;
+    Found found = changedSince(file, before) ? k_changed : k_unchanged;
+    CloseHandle(file);
+    return found;
 }
 
 // From 5.64 the player writes its files only when its list changed since it
@@ -163,21 +165,27 @@ static Found openExportedFile(const char *path, const FileState *before, HANDLE 
 static bool writesOnlyChangedLists(LRESULT version)
 {
     ULONG_PTR answer = (ULONG_PTR)version;
-    return answer >= 0x5064 && answer <= 0xFFFF;
+    return answer >= k_firstSavingVersion && answer <= k_lastVersion;
+}
+
+static void takeFile(const PlaylistFolder *folder, const char *name, RunFile *file)
+{
+    pathInFolder(folder, name, file->path);
+    file->utf8 = name == k_utf8Name;
+    file->unchanged = false;
+    file->byteOrderMark = false;
 }
 
 // winamp.m3u8 keeps text that winamp.m3u cannot: where the player writes
 // it, it is the file of the run, and any trouble with it is the run's
 // failure, never a reason to take the lossy file beside it.
-const char *openExported(PlaylistFiles *files, LRESULT version, HANDLE *opened)
+const char *chooseRunFile(const PlaylistFolder *folder, LRESULT version, RunFile *file)
 {
     PlayerText text = playerTextOf(version);
-    files->unchanged = false;
     Found utf8 = k_missing;
     if (text != k_ansiText) {
-        files->utf8 = true;
-        pathInFolder(files, k_utf8Name, files->path);
-        utf8 = openExportedFile(files->path, &files->utf8Before, opened);
+        takeFile(folder, k_utf8Name, file);
+        utf8 = examineFile(file->path, &folder->utf8Before);
         if (utf8 == k_changed)
             return NULL;
         if (utf8 == k_unopenable)
@@ -185,41 +193,31 @@ const char *openExported(PlaylistFiles *files, LRESULT version, HANDLE *opened)
         if (utf8 == k_unchanged && writesOnlyChangedLists(version)) {
             // It writes both files when it writes at all: a winamp.m3u that
             // this export wrote beside it is a winamp.m3u8 it could not write.
-            if (ansiWrittenByExport(files)) {
-                CloseHandle(*opened);
+            if (ansiWrittenByExport(folder))
                 return k_notWritten;
-            }
-            files->unchanged = true;
+            file->unchanged = true;
             return NULL;
         }
-        if (utf8 == k_unchanged)
-            CloseHandle(*opened);
         // The Unicode player writes both files at every export, each on its
         // own: its winamp.m3u8 not written is its text lost in winamp.m3u.
         if (text == k_unicodeText)
             return k_notWritten;
     }
-    files->utf8 = false;
-    pathInFolder(files, k_ansiName, files->path);
-    switch (openExportedFile(files->path, &files->ansiBefore, opened)) {
+    takeFile(folder, k_ansiName, file);
+    switch (examineFile(file->path, &folder->ansiBefore)) {
     case k_changed:
         // Only a player that writes both leaves them side by side: an
         // unchanged winamp.m3u8 beside this one is one that it could not
         // write.
-        if (utf8 == k_unchanged) {
-            CloseHandle(*opened);
-            return k_notWritten;
-        }
-        return NULL;
+        return utf8 == k_unchanged ? k_notWritten : NULL;
     case k_unchanged:
-        CloseHandle(*opened);
         return k_notWritten;
     default:
         return k_notOpenedForReading;
     }
 }
 
-bool entriesAreThePlayers(HWND host, const PlaylistItem *items, const char *text, uint32_t count)
+static bool entriesAreThePlayers(HWND host, const PlaylistItem *items, const char *text, uint32_t count)
 {
     // A location the file holds is at most this long in UTF-16, and in
     // UTF-8 at most three bytes for each UTF-16 unit.
@@ -246,4 +244,20 @@ bool entriesAreThePlayers(HWND host, const PlaylistItem *items, const char *text
             return false;
     }
     return true;
+}
+
+const char *confirmPlayersList(HWND host, const RunFile *file, const char *readFailure, const PlaylistItem *items,
+                               const char *text, uint32_t count)
+{
+    if (!file->unchanged)
+        return readFailure;
+    // Only a file that would not open or be read, or a lack of memory, says
+    // nothing of the file. Any other check it fails, or a location that is
+    // not the player's, makes it an older export's, not one cut short or too
+    // long.
+    if (readFailure == k_notOpenedForReading || readFailure == k_notRead || readFailure == k_noMemory)
+        return readFailure;
+    if (readFailure || !entriesAreThePlayers(host, items, text, count))
+        return k_notWritten;
+    return NULL;
 }

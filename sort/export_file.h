@@ -17,6 +17,13 @@ enum PlayerText {
     k_unsaidText,  // a host that does not say
 };
 
+// The answers to IPC_GETVERSION that name a player, and those of the
+// players whose files are UTF-8 and that write them only for a changed list.
+const ULONG_PTR k_firstVersion = 0x1000;        // 1.0
+const ULONG_PTR k_firstUnicodeVersion = 0x5030; // 5.3
+const ULONG_PTR k_firstSavingVersion = 0x5064;  // 5.64
+const ULONG_PTR k_lastVersion = 0xFFFF;         // past 5.x a host says nothing
+
 PlayerText playerTextOf(LRESULT version);
 
 // What a file was just before the export.
@@ -27,37 +34,44 @@ struct FileState {
     ULONGLONG size;
 };
 
-// Where the player keeps its playlist file, and which of its files this
-// export wrote.
-struct PlaylistFiles {
-    char folder[k_pathChars]; // ends in a backslash
-    char path[k_pathChars];   // the file of the run
-    bool utf8;                // the run's file is winamp.m3u8
-    bool byteOrderMark;       // the run's file begins with one
-    bool unchanged;           // the export left the run's file as it was
+// Where the player keeps its playlist files, and what each was before the
+// export: filled before the export, read after it.
+struct PlaylistFolder {
+    char path[k_pathChars]; // ends in a backslash
     FileState ansiBefore, utf8Before;
 };
 
-// The folder of the player's playlist file; false when its name leaves no
-// room for the longest file name the run puts there.
-bool findPlaylistFolder(HWND host, PlaylistFiles *files);
+// The file of the run: which one it is, filled as it is chosen, and its
+// mark, filled as it is read.
+struct RunFile {
+    char path[k_pathChars];
+    bool utf8;          // winamp.m3u8
+    bool unchanged;     // the export left it as it was: the player's list only once confirmed
+    bool byteOrderMark; // it begins with one
+};
+
+// Finds the folder of the player's playlist file; false when its name leaves
+// no room for the longest file name the run puts there.
+bool findPlaylistFolder(HWND host, PlaylistFolder *folder);
 
 // The full name of a file in that folder; every name the run uses fits.
-void pathInFolder(const PlaylistFiles *files, const char *name, char path[k_pathChars]);
+void pathInFolder(const PlaylistFolder *folder, const char *name, char path[k_pathChars]);
 
 // Notes what both of the player's files are before its export.
-void noteFilesBeforeExport(PlaylistFiles *files);
+void noteFilesBeforeExport(PlaylistFolder *folder);
 
-// Opens the file of the run, for reading, once it is sure that this export
-// wrote it (a file missing before, or whose last write or size changed), or,
-// on a player that writes nothing for an unchanged list, that it may still
-// be the player's list (files->unchanged: entriesAreThePlayers must then say
-// so). Sets files->path and files->utf8. Returns the failure's message, or
-// NULL.
-const char *openExported(PlaylistFiles *files, LRESULT version, HANDLE *opened);
+// Chooses the file of the run: one that this export wrote (missing before,
+// or its last write or size changed), or, on a player that writes nothing
+// for an unchanged list, one that may still be the player's list
+// (file->unchanged: confirmPlayersList must then say so). Returns the
+// failure's message, or NULL.
+const char *chooseRunFile(const PlaylistFolder *folder, LRESULT version, RunFile *file);
 
-// Whether the count entries read into items, their text in text, hold the
-// player's list as it stands, location for location.
-bool entriesAreThePlayers(HWND host, const PlaylistItem *items, const char *text, uint32_t count);
+// After the count entries of an unchanged file were read into items, their
+// text in text (readFailure: what reading it said, or NULL): the failure's
+// message when the file is not the player's list as it stands, location for
+// location, or NULL. A file that this export wrote is the player's list.
+const char *confirmPlayersList(HWND host, const RunFile *file, const char *readFailure, const PlaylistItem *items,
+                               const char *text, uint32_t count);
 
 #endif

@@ -4,12 +4,9 @@
 
 #include "run_state.h"
 
+// The sort passes its comparison the two records alone: the run whose bar
+// it ticks is named here, for as long as orderByLength sorts.
 static RunProgress *g_sortingRun;
-
-void setSortingRun(RunProgress *run)
-{
-    g_sortingRun = run;
-}
 
 int32_t compareByLength(const PlaylistItem *a, const PlaylistItem *b)
 {
@@ -120,15 +117,16 @@ static void sortKeys(uint64_t *keys, uint64_t *spare, uint32_t count, RunProgres
         memcpy(keys, from, count * sizeof *keys);
 }
 
-void orderByLength(const PlaylistItem *items, uint32_t count, uint64_t *keys, uint64_t *spare, RunProgress *run)
+void orderByLength(const PlaylistItem *items, uint64_t *keys, uint64_t *spare, RunProgress *run)
 {
+    const uint32_t count = run->count;
+    compareCount = 0;
     if (count <= k_stepByStepItems) {
         // The spare keys hold the links, two to a key.
         uint32_t *next = (uint32_t *)spare;
-        RunProgress *named = g_sortingRun;
         g_sortingRun = run;
         uint32_t at = count < 2 ? 0 : sortList(items, next, count);
-        g_sortingRun = named;
+        g_sortingRun = NULL;
         for (uint32_t i = 0; i < count; ++i) {
             keys[i] = keyOf(items[at].length, at);
             at = next[at];

@@ -375,10 +375,26 @@ static bool slideIntoWindow(PlaylistReader *reader, char *window, size_t windowC
     return true;
 }
 
+// The window lives only for the call: the reader is handed back its own
+// block, which it slid out of once it was full, with nothing left in it to
+// read.
+static bool leaveWindow(PlaylistReader *reader, char *block, size_t capacity, bool nothingMore)
+{
+    if (reader->sliding) {
+        reader->text = block;
+        reader->capacity = capacity;
+        reader->filled = reader->at = capacity;
+        reader->sliding = false;
+    }
+    return nothingMore;
+}
+
 bool onlyEmptyLinesLeft(PlaylistReader *reader)
 {
     static const size_t k_windowChars = 2 * k_lineChars * k_maxCharBytes;
     char window[k_windowChars];
+    char *const block = reader->text;
+    const size_t capacity = reader->capacity;
     const char *line;
     size_t length;
     for (;;) {
@@ -390,8 +406,8 @@ bool onlyEmptyLinesLeft(PlaylistReader *reader)
             continue;
         }
         if (result == k_readEndOfFile || result == k_readFailed)
-            return true;
+            return leaveWindow(reader, block, capacity, true);
         if (result == k_readTooLong || length > 0)
-            return false;
+            return leaveWindow(reader, block, capacity, false);
     }
 }

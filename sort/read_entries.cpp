@@ -2,8 +2,9 @@
 
 #include "run_messages.h"
 
-const char *readEntries(PlaylistReader *reader, PlaylistItem *items, uint32_t count, RunProgress *run)
+const char *readEntries(PlaylistReader *reader, PlaylistItem *items, RunProgress *run)
 {
+    const uint32_t count = run->count;
     PhaseProgress phase;
     startPhase(&phase, run, 0);
     ReadResult result = skipPlaylistHeader(reader);

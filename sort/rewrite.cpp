@@ -4,13 +4,14 @@
 
 #include "length_sort.h"
 #include "playlist_file.h"
-#include "progress.h"
 #include "run_messages.h"
 
 // The sorted entries go here first, so that the player's file is replaced
 // whole or not at all; no longer than the longest name the folder must
-// leave room for.
+// leave room for. The copies kept when the player does not load the file
+// are named from the same stem.
 static const char k_newName[] = "zemro.tmp";
+static const char k_copyStem[] = "zemro";
 
 // Another program (a virus scanner, an indexer, a sync client) often holds
 // a file just written for a moment without sharing its deletion, and a
@@ -70,16 +71,19 @@ static bool writeAll(HANDLE file, const char *text, size_t size)
 
 // The file is flushed to the disk before it replaces the player's, so that
 // a crash or a power cut leaves either the old file or the whole new one.
-static const char *writeNewFile(const PlaylistFiles *files, const char *path, const PlaylistItem *items,
-                                uint32_t count, const char *text, const uint64_t *order, RunProgress *run)
+static const char *writeNewFile(SortRun *run, const char *path)
 {
     HANDLE file = createNewFile(path);
     if (file == INVALID_HANDLE_VALUE)
         return k_notOpenedForWriting;
+    const uint32_t count = run->count;
+    const PlaylistItem *items = run->memory.items;
+    const char *text = run->memory.text;
+    const uint64_t *order = run->memory.keys;
     PhaseProgress phase;
-    startPhase(&phase, run, 2 * count);
+    startPhase(&phase, &run->progress, 2 * count);
     char block[k_writeBlockChars + k_itemTextChars];
-    char *end = formatPlaylistHeader(block, files->byteOrderMark);
+    char *end = formatPlaylistHeader(block, run->file.byteOrderMark);
     bool written = true;
     // The records and their text are visited out of memory order: ask for
     // those a few places ahead early, so that their cache misses overlap.
@@ -109,13 +113,12 @@ static const char *writeNewFile(const PlaylistFiles *files, const char *path, co
     return written ? NULL : k_notWrittenBack;
 }
 
-const char *rewritePlaylist(const PlaylistFiles *files, const PlaylistItem *items, uint32_t count, const char *text,
-                            const uint64_t *order, RunProgress *run)
+const char *rewritePlaylist(SortRun *run)
 {
     char newPath[k_pathChars];
-    pathInFolder(files, k_newName, newPath);
-    const char *failure = writeNewFile(files, newPath, items, count, text, order, run);
-    if (!failure && !replaceFile(newPath, files->path))
+    pathInFolder(&run->folder, k_newName, newPath);
+    const char *failure = writeNewFile(run, newPath);
+    if (!failure && !replaceFile(newPath, run->file.path))
         failure = k_notOpenedForWriting;
     if (failure)
         DeleteFileA(newPath); /* result not used: it may never have been made */
@@ -138,29 +141,30 @@ static const unsigned k_copyNames = 99;
 // The copy's full name: zemro.m3u8, then zemro-2.m3u8, zemro-3.m3u8 and
 // on (.m3u from a winamp.m3u). False once the name does not fit: the
 // folder leaves room for the player's names, not for every number.
-static bool copyName(const PlaylistFiles *files, unsigned number, char copy[k_pathChars])
+static bool copyName(const SortRun *run, unsigned number, char copy[k_pathChars])
 {
-    char name[16] = "zemro";
-    char *end = name + 5;
+    char name[16];
+    lstrcpyA(name, k_copyStem);
+    char *end = name + sizeof k_copyStem - 1;
     if (number > 1) {
         *end++ = '-';
         if (number >= 10)
             *end++ = (char)('0' + number / 10);
         *end++ = (char)('0' + number % 10);
     }
-    lstrcpyA(end, files->utf8 ? ".m3u8" : ".m3u");
-    if (strlen(files->folder) + strlen(name) >= k_pathChars)
+    lstrcpyA(end, run->file.utf8 ? ".m3u8" : ".m3u");
+    if (strlen(run->folder.path) + strlen(name) >= k_pathChars)
         return false;
-    pathInFolder(files, name, copy);
+    pathInFolder(&run->folder, name, copy);
     return true;
 }
 
-bool keepSortedCopy(const PlaylistFiles *files, char copy[k_pathChars])
+bool keepSortedCopy(const SortRun *run, char copy[k_pathChars])
 {
     // Never over a file there: a user's own of that name, or the copy that
     // an earlier run kept and named in its message.
-    for (unsigned number = 1; number <= k_copyNames && copyName(files, number, copy); ++number) {
-        if (CopyFileA(files->path, copy, TRUE))
+    for (unsigned number = 1; number <= k_copyNames && copyName(run, number, copy); ++number) {
+        if (CopyFileA(run->file.path, copy, TRUE))
             return true;
         if (GetLastError() != ERROR_FILE_EXISTS)
             return false;

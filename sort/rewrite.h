@@ -3,20 +3,15 @@
 #ifndef REWRITE_H
 #define REWRITE_H
 
-#include <stdint.h>
+#include "run_record.h"
 
-#include "export_file.h"
-#include "playlist_item.h"
-#include "progress.h"
-
-// Writes the count items, their text in text, in the order of the sort's
-// keys to a new file beside the player's (after the byte order mark where
-// the player's file had one), flushes it and puts it in the place of the
-// player's file, moving run's bar through its writing phase. Returns the
-// failure's message, or NULL; after a failure the player's file is as it was
-// and the new file is gone.
-const char *rewritePlaylist(const PlaylistFiles *files, const PlaylistItem *items, uint32_t count, const char *text,
-                            const uint64_t *order, RunProgress *run);
+// Writes the run's items, in the order of the sort's keys, to a new file
+// beside the player's (after the byte order mark where the player's file
+// had one), flushes it and puts it in the place of the player's file,
+// moving the run's bar through its writing phase. Returns the failure's
+// message, or NULL; after a failure the player's file is as it was and the
+// new file is gone.
+const char *rewritePlaylist(SortRun *run);
 
 // Whether the file at path opens for reading, as the player's load must
 // open it.
@@ -25,6 +20,6 @@ bool opensForReading(const char *path);
 // Copies the run's file to the first free name in its folder of those
 // that the player's own saves never touch, over no file; false when that
 // fails. copy receives the copy's full name.
-bool keepSortedCopy(const PlaylistFiles *files, char copy[k_pathChars]);
+bool keepSortedCopy(const SortRun *run, char copy[k_pathChars]);
 
 #endif

@@ -1,6 +1,8 @@
-// The state the run's units share: set by the run and the dialog, read by
-// the sort and the bar's pacing. It is module state, not arguments, because
-// the sort calls its comparison with the two records alone.
+// The state the run's units share: set by the run (itemCount) and the
+// dialog (progressBar), read by the sort's comparison (length_sort.cpp) and
+// by the dialog's bar (progress_bar.cpp). It is module state, not
+// arguments, because the sort calls its comparison with the two records
+// alone.
 #ifndef RUN_STATE_H
 #define RUN_STATE_H
 

@@ -34,13 +34,13 @@ static const char *runOn(const std::string &file, uint32_t count, bool utf8, siz
     r.source.failAt = failAt;
     itemCount = count;
     std::vector<PlaylistItem> items(count);
-    RunProgress run = {};
-    const char *message = readEntries(&r.reader, items.data(), count, &run);
+    RunProgress run;
+    startProgress(&run, NULL, count);
+    const char *message = readEntries(&r.reader, items.data(), &run);
     if (message)
         return message;
     std::vector<uint64_t> keys(count), spare(count);
-    compareCount = 0;
-    orderByLength(items.data(), count, keys.data(), spare.data(), &run);
+    orderByLength(items.data(), keys.data(), spare.data(), &run);
     std::vector<char> block(k_itemTextChars);
     sorted->assign(block.data(), formatPlaylistHeader(block.data(), r.reader.byteOrderMark));
     for (uint32_t i = 0; i < count; ++i) {

@@ -11,15 +11,19 @@
 
 namespace {
 
-// The sort's ticks, counted instead of sent to a bar; the clock runs fast
-// enough that the pacing never holds one back.
+// The sort's ticks, counted instead of sent to a bar, with the comparisons
+// made since the last one as each arrives; the clock runs fast enough that
+// the pacing never holds one back.
 int g_progressTicks;
+std::vector<uint32_t> g_comparisonsAtTicks;
 uint32_t g_clockMs;
 
 void countTick(BarUpdate update, uint32_t)
 {
-    if (update == k_barStep)
+    if (update == k_barStep) {
         ++g_progressTicks;
+        g_comparisonsAtTicks.push_back(compareCount);
+    }
 }
 
 uint32_t fastClock()
@@ -28,16 +32,11 @@ uint32_t fastClock()
 }
 
 const ProgressSink k_countingSink = {countTick, fastClock};
-RunProgress g_run;
 
-// The sort's ticks reach g_run's bar, compareByLength's too.
 void countTicksFromZero()
 {
-    g_run.sink = &k_countingSink;
-    g_run.count = itemCount;
-    g_run.lastUpdateMs = 0;
-    setSortingRun(&g_run);
     g_progressTicks = 0;
+    g_comparisonsAtTicks.clear();
 }
 
 std::vector<PlaylistItem> itemsOf(const std::vector<int32_t> &lengths)
@@ -56,14 +55,16 @@ std::vector<PlaylistItem> itemsOf(const std::vector<int32_t> &lengths)
     return items;
 }
 
-// Runs the sort the way a run does it, and puts the records in its order.
+// Runs the sort the way a run does it, and puts the records in its order:
+// the count is the player's, which the run keeps as itemCount and gives its
+// bar.
 void sortAll(std::vector<PlaylistItem> &items)
 {
     itemCount = (uint32_t)items.size();
-    compareCount = 0;
-    g_run.count = itemCount;
+    RunProgress run;
+    startProgress(&run, &k_countingSink, itemCount);
     std::vector<uint64_t> keys(items.size()), spare(items.size());
-    orderByLength(items.data(), itemCount, keys.data(), spare.data(), &g_run);
+    orderByLength(items.data(), keys.data(), spare.data(), &run);
     std::vector<PlaylistItem> sorted;
     for (uint64_t key : keys)
         sorted.push_back(items.at(orderedIndex(key)));
@@ -139,19 +140,25 @@ TEST(LengthSort, SortingASortedPlaylistChangesNothing)
 
 TEST(LengthSort, CompareTicksOnceEveryItemCountPlusOneCalls)
 {
+    // A small playlist is sorted by comparisons: at each tick exactly
+    // itemCount + 1 of them were made since the last, and the count starts
+    // again from 0.
+    std::vector<int32_t> lengths;
+    for (int32_t length = 40; length > 0; --length)
+        lengths.push_back(length);
+    std::vector<PlaylistItem> items = itemsOf(lengths);
+    countTicksFromZero();
+    compareCount = 12345; // what an earlier run left
+    sortAll(items);
+    EXPECT_GT(g_progressTicks, 0);
+    EXPECT_EQ(g_comparisonsAtTicks, std::vector<uint32_t>(g_progressTicks, 41u));
+    EXPECT_LE(compareCount, 41u);
+    EXPECT_EQ(items[0].length, 1);
+
     PlaylistItem a = {}, b = {};
     a.length = 1;
     b.length = 2;
-    itemCount = 3;
-    compareCount = 0;
-    countTicksFromZero();
-    std::vector<int> ticksAfter;
-    for (int call = 1; call <= 8; ++call) {
-        EXPECT_LT(compareByLength(&a, &b), 0);
-        ticksAfter.push_back(g_progressTicks);
-    }
-    EXPECT_EQ(ticksAfter, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2}));
-    EXPECT_EQ(compareCount, 0u);
+    EXPECT_LT(compareByLength(&a, &b), 0);
     EXPECT_GT(compareByLength(&b, &a), 0);
     EXPECT_EQ(compareByLength(&a, &a), 0);
 }

@@ -280,8 +280,10 @@ TEST(PlaylistRead, TheBlockHoldsNoMoreThanTheEntriesCanFill)
             ASSERT_EQ(readPlaylistEntry(&r.reader, &item), k_readOk) << c.name;
             EXPECT_EQ(r.fileNameOf(item), "b");
             EXPECT_EQ(onlyEmptyLinesLeft(&r.reader), c.empty) << c.name;
-            // The records' text stays where it was read, whatever came after.
+            // The records' text stays where it was read, whatever came after,
+            // and the reader keeps no window that was the call's own.
             EXPECT_EQ(r.fileNameOf(item), "b") << c.name;
+            EXPECT_EQ(r.reader.text, r.block.data()) << c.name;
         }
     }
     // Within the entries themselves a block that is full means a line

@@ -68,8 +68,9 @@ TEST(ReadEntries, WhatTheRunIsTold)
             if (c.failAt != never)
                 r.source.failAt = header.size() + c.failAt;
             std::vector<PlaylistItem> items(c.count);
-            RunProgress run = {};
-            const char *message = readEntries(&r.reader, items.data(), c.count, &run);
+            RunProgress run;
+            startProgress(&run, nullptr, c.count);
+            const char *message = readEntries(&r.reader, items.data(), &run);
             EXPECT_STREQ(message ? message : "", c.message) << c.name << ", pieces of " << piece;
         }
     }
