@@ -4,9 +4,8 @@
 ; scripts/release.sh:
 ;   makensis -DZEMRO_VERSION=0.2 -DZEMRO_DLL=<gen_zemro.dll> -DZEMRO_LICENSE=<LICENSE.txt> \
 ;       -DZEMRO_OUT=<setup.exe> gen_zemro.nsi
-; In silent mode (/S) every question that the interactive form would ask is
-; answered by giving up: the installer then exits with code 2 and leaves
-; nothing of this release behind.
+; In silent mode (/S) every question is answered by giving up: the installer
+; then exits with code 2 and leaves nothing of this release behind.
 
 !ifndef ZEMRO_VERSION | ZEMRO_DLL | ZEMRO_LICENSE | ZEMRO_OUT
     !error "ZEMRO_VERSION, ZEMRO_DLL, ZEMRO_LICENSE and ZEMRO_OUT must be defined"
@@ -108,8 +107,7 @@ Function ${prefix}keyOf
 FunctionEnd
 
 ; Removes the entries that name the Plugins folder $5 as theirs: its own
-; and the shared one of an older version. An entry of another folder that
-; happens to share the key's name is left alone.
+; and the shared one of an older version, not another folder's.
 Function ${prefix}removeEntriesOf
     StrCpy $0 $5
     Call ${prefix}keyOf
@@ -158,8 +156,7 @@ Function folderOfCommand
         ${Loop}
         StrCpy $0 $0 $2
     ${Else}
-        ; Not quoted: the name may hold spaces, so it ends at the first
-        ; ".exe" that ends a word, not at the first space.
+        ; Not quoted: the name, spaces and all, ends at a ".exe" that ends a word.
         ${Do}
             StrCpy $1 $0 4 $2
             ${IfThen} $1 == "" ${|} ${ExitDo} ${|}
@@ -179,9 +176,9 @@ Function folderOfCommand
     ${IfThen} $0 != "" ${|} ${GetParent} $0 $0 ${|}
 FunctionEnd
 
-; A "/D=" on the command line, quoted or not: the folder in $0 and 1 in
-; $givenFolder. The installer's own reading of /D= drops a quoted value, and
-; $CMDLINE has lost the option by now, so this reads the line as started.
+; A "/D=" on the command line, the folder or the whole option quoted or not:
+; the folder in $0 and 1 in $givenFolder. The installer's own reading drops a
+; quoted value, and $CMDLINE has lost the option: this reads the line as started.
 Function readGivenFolder
     StrCpy $givenFolder 0
     System::Call 'kernel32::GetCommandLineW() w .r5'
@@ -202,7 +199,6 @@ Function readGivenFolder
         ${EndIf}
         IntOp $2 $2 + 1
     ${Loop}
-    ; The quotes around the folder, or around the whole option.
     StrCpy $0 $6
     Call cleanPath
     StrCpy $1 $0 1
@@ -242,11 +238,10 @@ FunctionEnd
     IfErrors 0 found
 !macroend
 
-; A /D= names the folder, the player's or not: it is that one or none. Else
-; the first folder that holds winamp.exe: the one the player's uninstall
-; entry names, in the 32-bit registry, the 64-bit one, then the user's own;
-; then Program Files, the 32-bit one first, as this is a 32-bit player.
-; When none holds it, the page shows the usual place.
+; A /D= names the folder, the player's or not: that one or none. Else the
+; first folder that holds winamp.exe: the one the player's uninstall entry
+; names, in the 32-bit registry, the 64-bit one, the user's own; then Program
+; Files, the 32-bit one first. When none holds it, the page shows the first.
 Function .onInit
     Call readGivenFolder
     ${If} $givenFolder == 1
@@ -330,13 +325,24 @@ SectionEnd
 Var hasDll ; 1 when the folder holds gen_zemro.dll
 
 ; $INSTDIR is the uninstaller's own folder, or whatever _?= named. A wrong
-; one (another folder, or a quoted path, which names no folder at all) must
-; cost the user nothing: not the files, and not the entry either, which is
-; the way back to them. Its own folder is the one that holds the
-; uninstaller; when the DLL has gone from it (the player's own uninstall
-; takes it), the uninstaller and the entry still go.
+; one (another folder, or a quoted path) must cost the user nothing, not even
+; the entry, which is the way back to the files. Its own folder holds the
+; uninstaller; when the DLL has gone (the player's own uninstall takes it),
+; the uninstaller and the entry still go.
 Function un.onInit
     StrCpy $0 $INSTDIR
+    ${GetOptions} $CMDLINE "/removeUninstaller" $1
+    ${IfNot} ${Errors}
+        ; The copy that the uninstaller started: its starter is about to end.
+        ${ForEach} $1 1 150 + 1
+            ClearErrors
+            Delete "$0\${k_uninstaller}"
+            ${IfNotThen} ${Errors} ${|} ${ExitFor} ${|}
+            Sleep 200
+        ${Next}
+        Delete /REBOOTOK "$EXEPATH"
+        Quit
+    ${EndIf}
     Call un.cleanPath
     StrCpy $INSTDIR $0
     StrCpy $hasDll 1
@@ -381,13 +387,13 @@ Section "Uninstall"
     Delete "$INSTDIR\${k_uninstaller}"
     ${If} ${Errors}
         ; It is this very program, started in place, which Windows will not
-        ; delete while it runs. Moved out of the way it cannot take a later
-        ; install's uninstaller with it when it goes at the next restart.
+        ; delete while it runs: a copy of it in the temporary folder deletes
+        ; it once it has ended. Failing that, it goes at the next restart.
         GetTempFileName $0
-        Delete $0
         ClearErrors
-        Rename "$INSTDIR\${k_uninstaller}" $0
-        ${IfThen} ${Errors} ${|} StrCpy $0 "$INSTDIR\${k_uninstaller}" ${|}
-        Delete /REBOOTOK $0
+        CopyFiles /SILENT "$EXEPATH" "$0.exe"
+        Exec '"$0.exe" /S /removeUninstaller _?=$INSTDIR'
+        ${IfThen} ${Errors} ${|} Delete /REBOOTOK "$INSTDIR\${k_uninstaller}" ${|}
+        Delete $0
     ${EndIf}
 SectionEnd
