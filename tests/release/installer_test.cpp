@@ -329,6 +329,12 @@ protected:
         return readFileBytes(besideExecutable("a\\release\\build\\plugin\\gen_zemro.dll"));
     }
 
+    // Compared, not printed: a DLL's bytes make no message.
+    bool isBuiltDll(const std::string &path)
+    {
+        return readFileBytes(path) == builtDll();
+    }
+
     // Both files' bytes, which the entry's EstimatedSize gives in KB.
     size_t installedBytes()
     {
@@ -342,7 +348,7 @@ TEST_F(InstallerTest, InstallsIntoTheRegisteredPlayerWhichThenSortsWithIt)
     makePlayer();
     ASSERT_EQ(install(""), 0u);
 
-    EXPECT_EQ(readFileBytes(plugins + "\\gen_zemro.dll"), builtDll());
+    EXPECT_TRUE(isBuiltDll(plugins + "\\gen_zemro.dll")) << plugins + "\\gen_zemro.dll";
     EXPECT_EQ(namesOf(snapshotOf(player)),
               "Plugins\\ Plugins\\gen_zemro-uninstall.exe Plugins\\gen_zemro.dll winamp.exe ");
     // One version in the file name, the DLL and the entry.
@@ -435,7 +441,7 @@ TEST_F(InstallerTest, FindsThePlayersFolder)
         SetEnvironmentVariableA("ProgramW6432", c.wide.empty() ? NULL : c.wide.c_str());
 
         EXPECT_EQ(install(""), 0u);
-        EXPECT_EQ(readFileBytes(c.folder + "\\Plugins\\gen_zemro.dll"), builtDll());
+        EXPECT_TRUE(isBuiltDll(c.folder + "\\Plugins\\gen_zemro.dll")) << c.folder + "\\Plugins\\gen_zemro.dll";
         EXPECT_EQ(entryOf(c.folder + "\\Plugins")["InstallLocation"], c.folder + "\\Plugins");
         EXPECT_EQ(entriesIn(work).size(), 1u);
 
@@ -456,7 +462,7 @@ TEST_F(InstallerTest, FindsThePlayersEntryInThe64BitRegistry)
     makePlayerIn(player);
     setPlayerEntry(HKEY_LOCAL_MACHINE, k_64, REG_SZ, "\"" + player + "\\UninstWA.exe\"");
     EXPECT_EQ(install(""), 0u);
-    EXPECT_EQ(readFileBytes(plugins + "\\gen_zemro.dll"), builtDll());
+    EXPECT_TRUE(isBuiltDll(plugins + "\\gen_zemro.dll")) << plugins + "\\gen_zemro.dll";
 }
 
 // A /D= names the folder, quoted or not: the player's is never taken in its
@@ -486,7 +492,7 @@ TEST_F(InstallerTest, InstallsOnlyWhereDNames)
         EXPECT_EQ(installWith(c.options), c.holdsPlayer ? 0u : k_refused);
         EXPECT_EQ(namesOf(snapshotOf(player)), "winamp.exe ");
         if (c.holdsPlayer) {
-            EXPECT_EQ(readFileBytes(portable + "\\Plugins\\gen_zemro.dll"), builtDll());
+            EXPECT_TRUE(isBuiltDll(portable + "\\Plugins\\gen_zemro.dll")) << portable + "\\Plugins\\gen_zemro.dll";
             EXPECT_EQ(entryOf(portable + "\\Plugins")["InstallLocation"], portable + "\\Plugins");
         } else {
             EXPECT_EQ(snapshotOf(portable), before) << namesOf(snapshotOf(portable));
@@ -541,7 +547,7 @@ TEST_F(InstallerTest, ReplacesAnOlderVersionAndUninstallsOnlyWhatItWrote)
     RegCloseKey(shared);
 
     ASSERT_EQ(install(player), 0u);
-    EXPECT_EQ(readFileBytes(plugins + "\\gen_zemro.dll"), builtDll());
+    EXPECT_TRUE(isBuiltDll(plugins + "\\gen_zemro.dll")) << plugins + "\\gen_zemro.dll";
     EXPECT_EQ(entriesIn(work).size(), 1u);
 
     uninstall(plugins);
@@ -666,7 +672,7 @@ TEST_F(InstallerTest, UninstallsOnlyFromTheFolderThatHoldsItsFiles)
     EXPECT_TRUE(goesSoon(plugins + "\\gen_zemro-uninstall.exe"));
     EXPECT_EQ(namesOf(snapshotOf(player)), "Plugins\\ winamp.exe ");
     EXPECT_EQ(entriesIn(work).size(), 0u);
-    EXPECT_EQ(readFileBytes(handCopy + "\\gen_zemro.dll"), builtDll());
+    EXPECT_TRUE(isBuiltDll(handCopy + "\\gen_zemro.dll")) << handCopy + "\\gen_zemro.dll";
 }
 
 TEST_F(InstallerTest, RefusesAFolderWithoutThePlayer)
