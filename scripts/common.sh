@@ -41,6 +41,15 @@ zemro_version() {
     echo "$major.$minor"
 }
 
+# What the installer's directory page shows that follows the build, as
+# docs/installer.png's comment notes it: the version in the title and the
+# DLL's size, rounded up to KB with one decimal, as the space required.
+installer_page_text() { # VERSION DLL
+    local size
+    size=$(wc -c <"$2") || return 1
+    echo "gen_zemro $1, space required $(((size + 1023) / 1024)).0 KB"
+}
+
 # One line for a step: what it is, then how long it took or, when it fails,
 # the end of its log. What the step prints goes to the log.
 step() {

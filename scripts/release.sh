@@ -81,7 +81,7 @@ setupName=gen_zemro-$version-setup.exe
 (cd "$stage" && TZ=UTC zip -X -D -q -9 "$dist/$zipName" gen_zemro.dll README.txt LICENSE.txt) \
     || fail "zip failed"
 step "installer (makensis)" "$work/makensis.log" makensis -V2 -NOCD "-DZEMRO_VERSION=$version" \
-    "-DZEMRO_DLL=$stage/gen_zemro.dll" "-DZEMRO_OUT=$dist/$setupName" "$src/release/gen_zemro.nsi" \
+    "-DZEMRO_DLL=$stage/gen_zemro.dll" "-DZEMRO_LICENSE=$stage/LICENSE.txt" "-DZEMRO_OUT=$dist/$setupName" "$src/release/gen_zemro.nsi" \
     || fail "makensis failed"
 (cd "$dist" && sha256sum "$zipName" "$setupName" >SHA256SUMS) || fail "sha256sum failed"
 

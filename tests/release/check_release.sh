@@ -98,12 +98,12 @@ figures)
         "$(quoted 'gen_zemro\.dll <= [0-9]+ KB: +([0-9]+) bytes')" "$dllSize" "or run bash scripts/bench.sh again"
     expect "the DLL's limit (Speed, the benchmark's targets, in KB)" \
         "$(quoted 'gen_zemro\.dll <= ([0-9]+) KB:')" "$limitKb" "or run bash scripts/bench.sh again"
-    # The picture shows the version in its title and the DLL's size, rounded
-    # up to KB, as the space required; the script that takes it notes both.
+    # The script that takes the picture notes in it what the page shows of
+    # the build; the tracked picture must show this build's.
     shown=$(identify -format '%c' "$root/docs/installer.png" 2>/dev/null)
-    page="gen_zemro $version, space required $(((dllSize + 1023) / 1024)).0 KB"
+    page=$(installer_page_text "$version" "$dll") || exit 1
     [ "$shown" = "$page" ] || problem "docs/installer.png shows [$shown], the build's installer [$page]: \
-take it again with bash scripts/installer-screenshot.sh"
+take it again with bash scripts/installer-screenshot.sh --update-docs"
     ;;
 *)
     problem "unknown check: $check"

@@ -17,12 +17,18 @@
 
 namespace {
 
+const char k_uninstallKeys[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const char k_playerKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Winamp";
-const char k_ownKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\gen_zemro";
+// Where 0.2 and earlier kept the one entry that every install shared.
+const char k_sharedKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\gen_zemro";
 const char k_playerClass[] = "Winamp v1.x";
 const char k_setupName[] = "gen_zemro-" ZEMRO_VERSION_TEXT "-setup.exe";
 // An Abort in the script, which is how each refusal ends in silent mode.
 const DWORD k_refused = 2;
+// The folders the installer looks in when no entry names the player: each
+// test gives them folders of its own, so that a player a reader set up by
+// hand in the prefix's Program Files changes nothing here.
+const char *const k_programFilesVariables[] = {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"};
 
 // Every file under a folder with its bytes, by path below the folder.
 typedef std::map<std::string, std::string> Snapshot;
@@ -64,12 +70,15 @@ std::string namesOf(const Snapshot &files)
     return names;
 }
 
-// The string values of a key under HKLM, or {"(none)": ""} when it is missing.
-std::map<std::string, std::string> registryValues(const char *key)
+typedef std::map<std::string, std::string> Values;
+
+// The values of a key under HKLM, DWORDs as numbers, or {"(none)": ""} when
+// it is missing.
+Values registryValues(const std::string &key)
 {
-    std::map<std::string, std::string> values;
+    Values values;
     HKEY opened;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &opened) != ERROR_SUCCESS) {
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
         values["(none)"] = "";
         return values;
     }
@@ -79,26 +88,109 @@ std::map<std::string, std::string> registryValues(const char *key)
         if (RegEnumValueA(opened, i, name, &nameSize, NULL, &type, (BYTE *)data, &dataSize) != ERROR_SUCCESS)
             break;
         data[dataSize] = '\0';
-        values[name] = type == REG_SZ ? std::string(data) : "(" + std::to_string(type) + ")";
+        if (type == REG_SZ)
+            values[name] = data;
+        else if (type == REG_DWORD)
+            values[name] = std::to_string(*(const DWORD *)data);
+        else
+            values[name] = "(" + std::to_string(type) + ")";
     }
     RegCloseKey(opened);
     return values;
 }
 
-void setPlayerEntry(const std::string &uninstallString)
+bool startsWithNoCase(const std::string &text, const std::string &start)
+{
+    return text.size() >= start.size() && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str(),
+                                                         (int)start.size(), start.c_str(), (int)start.size()) == 2;
+}
+
+// The entries of the list of installed programs whose InstallLocation lies
+// in folder, by key: the installer's, whatever it names its keys, and none
+// that a reader's own installs in the prefix left.
+std::map<std::string, Values> entriesIn(const std::string &folder)
+{
+    std::map<std::string, Values> entries;
+    HKEY all;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, k_uninstallKeys, 0, KEY_READ, &all) != ERROR_SUCCESS)
+        return entries;
+    char name[256];
+    for (DWORD i = 0; RegEnumKeyA(all, i, name, sizeof name) == ERROR_SUCCESS; i++) {
+        std::string key = std::string(k_uninstallKeys) + "\\" + name;
+        Values values = registryValues(key);
+        if (startsWithNoCase(values["InstallLocation"], folder + "\\"))
+            entries[key] = values;
+    }
+    RegCloseKey(all);
+    return entries;
+}
+
+// The one entry whose InstallLocation is the Plugins folder given, or
+// {"(none)": ""}; a second one fails the test.
+Values entryOf(const std::string &plugins)
+{
+    Values found = {{"(none)", ""}};
+    int count = 0;
+    for (const auto &entry : entriesIn(plugins.substr(0, plugins.rfind('\\')))) {
+        Values values = entry.second;
+        if (lstrcmpiA(values["InstallLocation"].c_str(), plugins.c_str()) == 0) {
+            found = values;
+            count++;
+        }
+    }
+    EXPECT_LE(count, 1) << "entries for " << plugins;
+    return found;
+}
+
+const REGSAM k_32 = KEY_WOW64_32KEY, k_64 = KEY_WOW64_64KEY;
+
+void setPlayerEntry(HKEY root, REGSAM view, DWORD type, const std::string &uninstallString)
 {
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, k_playerKey, 0, NULL, 0, KEY_WRITE, NULL, &key, NULL),
-              ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(key, "UninstallString", 0, REG_SZ, (const BYTE *)uninstallString.c_str(),
+    ASSERT_EQ(RegCreateKeyExA(root, k_playerKey, 0, NULL, 0, KEY_WRITE | view, NULL, &key, NULL), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(key, "UninstallString", 0, type, (const BYTE *)uninstallString.c_str(),
                              (DWORD)uninstallString.size() + 1),
               ERROR_SUCCESS);
     RegCloseKey(key);
 }
 
-void removeKey(const char *key)
+void setPlayerEntry(const std::string &uninstallString)
 {
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, key); /* answer not used: it may not be there */
+    setPlayerEntry(HKEY_LOCAL_MACHINE, k_32, REG_SZ, uninstallString);
+}
+
+void removePlayerEntries()
+{
+    /* answers not used: they may not be there */
+    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, k_playerKey, k_32, 0);
+    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, k_playerKey, k_64, 0);
+    RegDeleteKeyA(HKEY_CURRENT_USER, k_playerKey);
+}
+
+void removeEntriesIn(const std::string &folder)
+{
+    for (const auto &entry : entriesIn(folder))
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, entry.first.c_str());
+}
+
+bool has64BitView()
+{
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+bool exists(const std::string &path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// An uninstaller started in place cannot delete itself while it runs: a copy
+// of it does, once it has ended.
+bool goesSoon(const std::string &path)
+{
+    for (int i = 0; i < 300 && exists(path); i++)
+        Sleep(100);
+    return !exists(path);
 }
 
 std::string fileVersionOf(const std::string &path)
@@ -119,6 +211,7 @@ protected:
     std::string work;   // everything of this test
     std::string player; // the player's folder, with a space as in Program Files
     std::string plugins;
+    std::string programFiles; // what %ProgramFiles% names for the installer
 
     void SetUp() override
     {
@@ -129,8 +222,12 @@ protected:
         ASSERT_TRUE(CreateDirectoryA(work.c_str(), NULL)) << work;
         player = work + "\\Player Folder";
         plugins = player + "\\Plugins";
-        removeKey(k_ownKey);
-        removeKey(k_playerKey);
+        programFiles = work + "\\Program Files";
+        CreateDirectoryA(programFiles.c_str(), NULL);
+        for (const char *variable : k_programFilesVariables)
+            SetEnvironmentVariableA(variable, NULL);
+        SetEnvironmentVariableA("ProgramFiles", programFiles.c_str());
+        removePlayerEntries();
         ASSERT_EQ(FindWindowA(k_playerClass, NULL), (HWND)NULL) << "a player is running already";
         // Wine starts its desktop process (explorer.exe /desktop) when a
         // program first needs it, and it lives until the server stops. When
@@ -142,16 +239,22 @@ protected:
     void TearDown() override
     {
         stopPlayer();
-        removeKey(k_ownKey);
-        removeKey(k_playerKey);
+        removeEntriesIn(work);
+        removePlayerEntries();
         removeTree(work);
     }
 
-    // The player's folder: the host as winamp.exe and its uninstall entry.
+    // A folder that holds the player: the host as winamp.exe.
+    void makePlayerIn(const std::string &folder)
+    {
+        CreateDirectoryA(folder.c_str(), NULL);
+        ASSERT_TRUE(CopyFileA(besideExecutable("zemro_host.exe").c_str(), (folder + "\\winamp.exe").c_str(), FALSE));
+    }
+
+    // The player's folder and its uninstall entry.
     void makePlayer()
     {
-        CreateDirectoryA(player.c_str(), NULL);
-        ASSERT_TRUE(CopyFileA(besideExecutable("zemro_host.exe").c_str(), (player + "\\winamp.exe").c_str(), FALSE));
+        makePlayerIn(player);
         setPlayerEntry("\"" + player + "\\UninstWA.exe\"");
     }
 
@@ -163,24 +266,28 @@ protected:
         return status;
     }
 
+    // Silent install with the options given, /D= among them.
+    DWORD installWith(const std::string &options)
+    {
+        return run("\"" + besideExecutable("a\\dist\\") + k_setupName + "\" /S" + options);
+    }
+
     // Silent install; /D= names the folder unless it is empty.
     DWORD install(const std::string &folder)
     {
-        std::string setup = besideExecutable("a\\dist\\") + k_setupName;
-        return run("\"" + setup + "\" /S" + (folder.empty() ? "" : " /D=" + folder));
+        return installWith(folder.empty() ? "" : " /D=" + folder);
     }
 
     // The entry's UninstallString, with /S, as the system's list starts it.
     // The uninstaller goes on from a copy of itself, so wait for its files
     // to go.
-    void uninstall()
+    void uninstall(const std::string &pluginsFolder)
     {
-        std::map<std::string, std::string> entry = registryValues(k_ownKey);
+        Values entry = entryOf(pluginsFolder);
         ASSERT_FALSE(entry["UninstallString"].empty());
         EXPECT_EQ(run(entry["UninstallString"] + " /S"), 0u);
-        for (int i = 0; i < 300 && (registryValues(k_ownKey).count("(none)") == 0 ||
-                                    GetFileAttributesA((plugins + "\\gen_zemro-uninstall.exe").c_str()) !=
-                                        INVALID_FILE_ATTRIBUTES);
+        for (int i = 0; i < 300 && (entryOf(pluginsFolder).count("(none)") == 0 ||
+                                    exists(pluginsFolder + "\\gen_zemro-uninstall.exe"));
              i++)
             Sleep(100);
     }
@@ -221,6 +328,19 @@ protected:
     {
         return readFileBytes(besideExecutable("a\\release\\build\\plugin\\gen_zemro.dll"));
     }
+
+    // Compared, not printed: a DLL's bytes make no message.
+    bool isBuiltDll(const std::string &path)
+    {
+        return readFileBytes(path) == builtDll();
+    }
+
+    // Both files' bytes, which the entry's EstimatedSize gives in KB.
+    size_t installedBytes()
+    {
+        return readFileBytes(plugins + "\\gen_zemro.dll").size() +
+               readFileBytes(plugins + "\\gen_zemro-uninstall.exe").size();
+    }
 };
 
 TEST_F(InstallerTest, InstallsIntoTheRegisteredPlayerWhichThenSortsWithIt)
@@ -228,16 +348,24 @@ TEST_F(InstallerTest, InstallsIntoTheRegisteredPlayerWhichThenSortsWithIt)
     makePlayer();
     ASSERT_EQ(install(""), 0u);
 
-    EXPECT_EQ(readFileBytes(plugins + "\\gen_zemro.dll"), builtDll());
+    EXPECT_TRUE(isBuiltDll(plugins + "\\gen_zemro.dll")) << plugins + "\\gen_zemro.dll";
     EXPECT_EQ(namesOf(snapshotOf(player)),
               "Plugins\\ Plugins\\gen_zemro-uninstall.exe Plugins\\gen_zemro.dll winamp.exe ");
     // One version in the file name, the DLL and the entry.
     EXPECT_EQ(fileVersionOf(plugins + "\\gen_zemro.dll"), ZEMRO_VERSION_TEXT);
-    std::map<std::string, std::string> entry = registryValues(k_ownKey);
+    Values entry = entryOf(plugins);
+    const std::string uninstaller = plugins + "\\gen_zemro-uninstall.exe";
     EXPECT_EQ(entry["DisplayVersion"], ZEMRO_VERSION_TEXT);
     EXPECT_EQ(entry["DisplayName"], "Gen_Zemro " ZEMRO_VERSION_TEXT " (Winamp plug-in)");
-    EXPECT_EQ(entry["UninstallString"], "\"" + plugins + "\\gen_zemro-uninstall.exe\"");
+    EXPECT_EQ(entry["Publisher"], "Martin and the gen_zemro contributors");
+    EXPECT_EQ(entry["DisplayIcon"], uninstaller);
+    const size_t bytes = installedBytes();
+    EXPECT_GE(std::stoul(entry["EstimatedSize"]), bytes / 1024) << bytes;
+    EXPECT_LE(std::stoul(entry["EstimatedSize"]), (bytes + 1023) / 1024) << bytes;
+    EXPECT_EQ(entry["UninstallString"], "\"" + uninstaller + "\"");
+    EXPECT_EQ(entry["QuietUninstallString"], "\"" + uninstaller + "\" /S _?=" + plugins);
     EXPECT_EQ(entry["InstallLocation"], plugins);
+    EXPECT_EQ(entriesIn(work).size(), 1u);
 
     // The player, started from its folder, finds the plug-in in Plugins.
     const std::string playlist = "#EXTM3U\r\n"
@@ -258,64 +386,183 @@ TEST_F(InstallerTest, InstallsIntoTheRegisteredPlayerWhichThenSortsWithIt)
     EXPECT_EQ(readFileBytes(work + "\\after.m3u"), sortedByLength(before)) << output;
 }
 
-// The player's folder is the folder of the file its uninstall entry names,
-// quoted or not; without an entry, Program Files\Winamp.
+// The first folder that holds winamp.exe: the one the player's entry names
+// (HKLM, then HKCU), written as players and users write it; then Program
+// Files, the 32-bit one first.
 TEST_F(InstallerTest, FindsThePlayersFolder)
 {
-    char programFiles[MAX_PATH];
-    ASSERT_GT(GetEnvironmentVariableA("ProgramFiles", programFiles, MAX_PATH), 0u);
-    const std::string usual = std::string(programFiles) + "\\Winamp";
-    ASSERT_EQ(GetFileAttributesA(usual.c_str()), INVALID_FILE_ATTRIBUTES) << usual << " is there already";
+    const std::string old = work + "\\Old Winamp", x86 = work + "\\Program Files (x86)",
+                      wide = work + "\\Program Files 64", usual = programFiles + "\\Winamp";
+    // The player's folder, from the drive on, with %SystemDrive% for its drive.
+    ASSERT_EQ(player.substr(1, 1), ":");
+    const std::string expandable = "%SystemDrive%" + player.substr(2);
+    const std::string forward = [&] {
+        std::string text = player;
+        std::replace(text.begin(), text.end(), '\\', '/');
+        return text;
+    }();
 
     const struct {
         const char *what;
-        std::string entry; // "" for none
-        std::string folder;
+        HKEY root; // the entry's, when entry is not ""
+        DWORD type;
+        std::string entry;
+        std::string x86, wide; // %ProgramFiles(x86)%, %ProgramW6432%: "" for not set
+        std::string folder;    // where the player is, and so the install
     } cases[] = {
-        {"quoted", "\"" + player + "\\UninstWA.exe\"", player},
-        {"quoted, with arguments", "\"" + player + "\\UninstWA.exe\" /S", player},
-        {"not quoted", player + "\\UninstWA.exe", player},
-        {"no entry", "", usual},
+        {"quoted", HKEY_LOCAL_MACHINE, REG_SZ, "\"" + player + "\\UninstWA.exe\"", "", "", player},
+        {"quoted, with arguments", HKEY_LOCAL_MACHINE, REG_SZ, "\"" + player + "\\UninstWA.exe\" /S", "", "", player},
+        {"not quoted", HKEY_LOCAL_MACHINE, REG_SZ, player + "\\UninstWA.exe", "", "", player},
+        {"not quoted, with arguments", HKEY_LOCAL_MACHINE, REG_SZ, player + "\\UninstWA.exe /S", "", "", player},
+        {"forward slashes", HKEY_LOCAL_MACHINE, REG_SZ, "\"" + forward + "/UninstWA.exe\"", "", "", player},
+        {"mixed slashes", HKEY_LOCAL_MACHINE, REG_SZ, player + "/UninstWA.exe", "", "", player},
+        {"the folder with a trailing backslash", HKEY_LOCAL_MACHINE, REG_SZ, "\"" + player + "\\\\UninstWA.exe\"", "",
+         "", player},
+        {"a leading space", HKEY_LOCAL_MACHINE, REG_SZ, " \"" + player + "\\UninstWA.exe\"", "", "", player},
+        {"an expandable string", HKEY_LOCAL_MACHINE, REG_EXPAND_SZ, "\"" + expandable + "\\UninstWA.exe\"", "", "",
+         player},
+        {"only the user's", HKEY_CURRENT_USER, REG_SZ, "\"" + player + "\\UninstWA.exe\"", "", "", player},
+        {"an old folder, the player in Program Files", HKEY_LOCAL_MACHINE, REG_SZ, "\"" + old + "\\UninstWA.exe\"", "",
+         "", usual},
+        {"no entry", nullptr, REG_SZ, "", "", "", usual},
+        {"no entry, 64-bit Windows", nullptr, REG_SZ, "", x86, wide, x86 + "\\Winamp"},
+        {"no entry, the player in the 64-bit Program Files", nullptr, REG_SZ, "", x86, wide, wide + "\\Winamp"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        CreateDirectoryA(c.folder.c_str(), NULL);
-        ASSERT_TRUE(CopyFileA(besideExecutable("zemro_host.exe").c_str(), (c.folder + "\\winamp.exe").c_str(), FALSE));
-        removeKey(k_playerKey);
-        if (!c.entry.empty())
-            setPlayerEntry(c.entry);
+        CreateDirectoryA(old.c_str(), NULL);
+        CreateDirectoryA(x86.c_str(), NULL);
+        CreateDirectoryA(wide.c_str(), NULL);
+        makePlayerIn(c.folder);
+        removePlayerEntries();
+        if (c.root)
+            setPlayerEntry(c.root, k_32, c.type, c.entry);
+        SetEnvironmentVariableA("ProgramFiles(x86)", c.x86.empty() ? NULL : c.x86.c_str());
+        SetEnvironmentVariableA("ProgramW6432", c.wide.empty() ? NULL : c.wide.c_str());
 
         EXPECT_EQ(install(""), 0u);
-        EXPECT_EQ(readFileBytes(c.folder + "\\Plugins\\gen_zemro.dll"), builtDll());
-        EXPECT_EQ(registryValues(k_ownKey)["InstallLocation"], c.folder + "\\Plugins");
+        EXPECT_TRUE(isBuiltDll(c.folder + "\\Plugins\\gen_zemro.dll")) << c.folder + "\\Plugins\\gen_zemro.dll";
+        EXPECT_EQ(entryOf(c.folder + "\\Plugins")["InstallLocation"], c.folder + "\\Plugins");
+        EXPECT_EQ(entriesIn(work).size(), 1u);
 
+        removeEntriesIn(work);
         removeTree(c.folder);
-        removeKey(k_ownKey);
+        removeTree(old);
+        removeTree(x86);
+        removeTree(wide);
     }
 }
 
+// On 64-bit Windows the player's entry may be in the 64-bit registry alone,
+// which a 32-bit installer reads only when it asks for that view.
+TEST_F(InstallerTest, FindsThePlayersEntryInThe64BitRegistry)
+{
+    if (!has64BitView())
+        GTEST_SKIP() << "this Wine prefix is 32-bit: it has no 64-bit registry view";
+    makePlayerIn(player);
+    setPlayerEntry(HKEY_LOCAL_MACHINE, k_64, REG_SZ, "\"" + player + "\\UninstWA.exe\"");
+    EXPECT_EQ(install(""), 0u);
+    EXPECT_TRUE(isBuiltDll(plugins + "\\gen_zemro.dll")) << plugins + "\\gen_zemro.dll";
+}
+
+// A /D= names the folder, quoted or not: the player's is never taken in its
+// place, whether or not the folder named holds the player.
+TEST_F(InstallerTest, InstallsOnlyWhereDNames)
+{
+    makePlayer();
+    const std::string portable = work + "\\Portable Winamp";
+    const struct {
+        const char *what;
+        std::string options;
+        bool holdsPlayer;
+    } cases[] = {
+        {"not quoted", " /D=" + portable, true},
+        {"quoted", " /D=\"" + portable + "\"", true},
+        {"the whole option quoted", " \"/D=" + portable + "\"", true},
+        {"not quoted, no player there", " /D=" + portable, false},
+        {"quoted, no player there", " /D=\"" + portable + "\"", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CreateDirectoryA(portable.c_str(), NULL);
+        if (c.holdsPlayer)
+            makePlayerIn(portable);
+        const Snapshot before = snapshotOf(portable);
+
+        EXPECT_EQ(installWith(c.options), c.holdsPlayer ? 0u : k_refused);
+        EXPECT_EQ(namesOf(snapshotOf(player)), "winamp.exe ");
+        if (c.holdsPlayer) {
+            EXPECT_TRUE(isBuiltDll(portable + "\\Plugins\\gen_zemro.dll")) << portable + "\\Plugins\\gen_zemro.dll";
+            EXPECT_EQ(entryOf(portable + "\\Plugins")["InstallLocation"], portable + "\\Plugins");
+        } else {
+            EXPECT_EQ(snapshotOf(portable), before) << namesOf(snapshotOf(portable));
+        }
+        EXPECT_EQ(entriesIn(work).size(), c.holdsPlayer ? 1u : 0u);
+
+        removeEntriesIn(work);
+        removeTree(portable);
+    }
+}
+
+// Each copy of the player keeps an entry of its own: removing one copy's
+// plug-in leaves the other's entry, files and all.
+TEST_F(InstallerTest, TwoCopiesOfThePlayerKeepAnEntryEach)
+{
+    makePlayer();
+    const std::string portable = work + "\\Portable Winamp", portablePlugins = portable + "\\Plugins";
+    makePlayerIn(portable);
+    ASSERT_EQ(install(""), 0u);
+    ASSERT_EQ(install(portable), 0u);
+    EXPECT_EQ(entriesIn(work).size(), 2u);
+    const Values portableEntry = entryOf(portablePlugins);
+    const Snapshot portableFiles = snapshotOf(portable);
+
+    uninstall(plugins);
+    EXPECT_EQ(namesOf(snapshotOf(player)), "Plugins\\ winamp.exe ");
+    EXPECT_EQ(entryOf(plugins).count("(none)"), 1u);
+    EXPECT_EQ(entryOf(portablePlugins), portableEntry);
+    EXPECT_EQ(snapshotOf(portable), portableFiles);
+
+    ASSERT_EQ(install(""), 0u);
+    const Values playerEntry = entryOf(plugins);
+    uninstall(portablePlugins);
+    EXPECT_EQ(namesOf(snapshotOf(portable)), "Plugins\\ winamp.exe ");
+    EXPECT_EQ(entryOf(plugins), playerEntry);
+    EXPECT_EQ(entriesIn(work).size(), 1u);
+}
+
+// Over an older version, in its one shared entry: one entry afterwards.
 TEST_F(InstallerTest, ReplacesAnOlderVersionAndUninstallsOnlyWhatItWrote)
 {
     makePlayer();
     CreateDirectoryA(plugins.c_str(), NULL);
     ASSERT_TRUE(writeFileBytes(plugins + "\\gen_zemro.dll", "an older gen_zemro.dll"));
+    ASSERT_TRUE(writeFileBytes(plugins + "\\gen_zemro-uninstall.exe", "an older uninstaller"));
     ASSERT_TRUE(writeFileBytes(plugins + "\\gen_other.dll", "another plug-in"));
     ASSERT_TRUE(writeFileBytes(player + "\\winamp.m3u", "#EXTM3U\r\n"));
+    HKEY shared;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, k_sharedKey, 0, NULL, 0, KEY_WRITE, NULL, &shared, NULL),
+              ERROR_SUCCESS);
+    RegSetValueExA(shared, "InstallLocation", 0, REG_SZ, (const BYTE *)plugins.c_str(), (DWORD)plugins.size() + 1);
+    RegCloseKey(shared);
 
     ASSERT_EQ(install(player), 0u);
-    EXPECT_EQ(readFileBytes(plugins + "\\gen_zemro.dll"), builtDll());
+    EXPECT_TRUE(isBuiltDll(plugins + "\\gen_zemro.dll")) << plugins + "\\gen_zemro.dll";
+    EXPECT_EQ(entriesIn(work).size(), 1u);
 
-    uninstall();
+    uninstall(plugins);
     Snapshot left = snapshotOf(player);
     EXPECT_EQ(namesOf(left), "Plugins\\ Plugins\\gen_other.dll winamp.exe winamp.m3u ");
     EXPECT_EQ(left["Plugins\\gen_other.dll"], "another plug-in");
     EXPECT_EQ(left["winamp.exe"], readFileBytes(besideExecutable("zemro_host.exe")));
-    EXPECT_EQ(registryValues(k_ownKey).count("(none)"), 1u);
-    EXPECT_EQ(registryValues(k_playerKey)["UninstallString"], "\"" + player + "\\UninstWA.exe\"");
+    EXPECT_EQ(entriesIn(work).size(), 0u);
+    Values playerEntry = registryValues(k_playerKey);
+    EXPECT_EQ(playerEntry["UninstallString"], "\"" + player + "\\UninstWA.exe\"");
 }
 
 // A loaded DLL cannot be replaced: while the player runs, both refuse, and
-// nothing changes, whether the plug-in is installed yet or not.
+// nothing changes, whether the plug-in is installed yet or not. The quiet
+// uninstall's exit code is the uninstaller's own, which tools record.
 TEST_F(InstallerTest, RefusesWhileThePlayerRuns)
 {
     makePlayer();
@@ -323,29 +570,65 @@ TEST_F(InstallerTest, RefusesWhileThePlayerRuns)
     Snapshot before = snapshotOf(player);
     EXPECT_EQ(install(player), k_refused);
     EXPECT_EQ(snapshotOf(player), before);
-    EXPECT_EQ(registryValues(k_ownKey).count("(none)"), 1u);
+    EXPECT_EQ(entriesIn(work).size(), 0u);
     stopPlayer();
 
     ASSERT_EQ(install(player), 0u);
     startPlayer();
     before = snapshotOf(player);
-    std::map<std::string, std::string> entry = registryValues(k_ownKey);
+    const Values entry = entryOf(plugins);
     EXPECT_EQ(install(player), k_refused);
     EXPECT_EQ(snapshotOf(player), before);
-    EXPECT_EQ(registryValues(k_ownKey), entry);
+    EXPECT_EQ(entryOf(plugins), entry);
 
-    // Started in place (_?=), the uninstaller's own exit code comes back;
-    // started otherwise it would go on from a copy and its starter would
-    // end at once.
-    EXPECT_EQ(run("\"" + plugins + "\\gen_zemro-uninstall.exe\" /S _?=" + plugins), k_refused);
+    EXPECT_EQ(run(entry.at("QuietUninstallString")), k_refused);
     EXPECT_EQ(snapshotOf(player), before);
-    EXPECT_EQ(registryValues(k_ownKey), entry);
+    EXPECT_EQ(entryOf(plugins), entry);
+    stopPlayer();
+
+    // Done when it returns: the DLL and the entry gone; the uninstaller
+    // itself a moment later.
+    EXPECT_EQ(run(entry.at("QuietUninstallString")), 0u);
+    EXPECT_EQ(entriesIn(work).size(), 0u);
+    EXPECT_FALSE(exists(plugins + "\\gen_zemro.dll"));
+    EXPECT_TRUE(goesSoon(plugins + "\\gen_zemro-uninstall.exe"));
+    EXPECT_EQ(namesOf(snapshotOf(player)), "Plugins\\ winamp.exe ");
 }
 
-// Started in place, the uninstaller works on the folder that _?= names. Only
-// the folder that holds both of its files is its own; given any other, it
-// exits as a refusal and removes nothing, not even its entry, which is how
-// the user finds the files again.
+// After the player's own uninstall took winamp.exe and the DLL, the entry
+// and the uninstaller that is left still go, and nothing else.
+TEST_F(InstallerTest, RemovesAnEntryWhoseDllIsGone)
+{
+    makePlayer();
+    ASSERT_EQ(install(player), 0u);
+    ASSERT_TRUE(writeFileBytes(plugins + "\\gen_other.dll", "another plug-in"));
+    ASSERT_TRUE(DeleteFileA((player + "\\winamp.exe").c_str()));
+    ASSERT_TRUE(DeleteFileA((plugins + "\\gen_zemro.dll").c_str()));
+
+    EXPECT_EQ(run(entryOf(plugins).at("QuietUninstallString")), 0u);
+    EXPECT_TRUE(goesSoon(plugins + "\\gen_zemro-uninstall.exe"));
+    EXPECT_EQ(namesOf(snapshotOf(player)), "Plugins\\ Plugins\\gen_other.dll ");
+    EXPECT_EQ(entriesIn(work).size(), 0u);
+}
+
+// An uninstaller that cannot be written: the DLL goes again, no entry names
+// the missing file, and the run fails.
+TEST_F(InstallerTest, UndoesTheInstallWhenTheUninstallerCannotBeWritten)
+{
+    makePlayer();
+    // A folder where the uninstaller would go.
+    CreateDirectoryA(plugins.c_str(), NULL);
+    ASSERT_TRUE(CreateDirectoryA((plugins + "\\gen_zemro-uninstall.exe").c_str(), NULL));
+
+    EXPECT_EQ(install(player), k_refused);
+    EXPECT_EQ(namesOf(snapshotOf(player)), "Plugins\\ Plugins\\gen_zemro-uninstall.exe\\ winamp.exe ");
+    EXPECT_EQ(entriesIn(work).size(), 0u);
+}
+
+// Started in place, the uninstaller works on the folder that _?= names: the
+// one that holds the uninstaller. Given any other, it exits as a refusal and
+// removes nothing, not even its entry, which is how the user finds the files
+// again.
 TEST_F(InstallerTest, UninstallsOnlyFromTheFolderThatHoldsItsFiles)
 {
     makePlayer();
@@ -357,8 +640,8 @@ TEST_F(InstallerTest, UninstallsOnlyFromTheFolderThatHoldsItsFiles)
     CreateDirectoryA(uninstallerCopy.c_str(), NULL);
     ASSERT_TRUE(CopyFileA((plugins + "\\gen_zemro-uninstall.exe").c_str(),
                           (uninstallerCopy + "\\gen_zemro-uninstall.exe").c_str(), FALSE));
-    const Snapshot before = snapshotOf(work);
-    const std::map<std::string, std::string> entry = registryValues(k_ownKey);
+    Snapshot before = snapshotOf(work);
+    const Values entry = entryOf(plugins);
 
     const struct {
         const char *what;
@@ -368,24 +651,28 @@ TEST_F(InstallerTest, UninstallsOnlyFromTheFolderThatHoldsItsFiles)
         {"its own folder, quoted", "_?=\"" + plugins + "\""},
         {"the player's folder", "_?=" + player},
         {"a folder with a gen_zemro.dll only", "_?=" + handCopy},
-        {"a folder with a copy of the uninstaller only", "_?=" + uninstallerCopy},
         {"no such folder", "_?=" + work + "\\Missing"},
     };
     for (const auto &c : wrong) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(run(inPlace + c.argument), k_refused);
         EXPECT_EQ(snapshotOf(work), before) << namesOf(snapshotOf(work));
-        EXPECT_EQ(registryValues(k_ownKey), entry);
+        EXPECT_EQ(entryOf(plugins), entry);
     }
 
-    // Its own folder: the DLL and the entry go. The uninstaller itself is
-    // running from there and so stays; started from the entry it goes on
-    // from a copy and removes itself too
-    // (ReplacesAnOlderVersionAndUninstallsOnlyWhatItWrote).
+    // A folder with an uninstaller but no DLL is one whose DLL has gone:
+    // the uninstaller goes too, and nothing else, this folder's entry
+    // included.
+    EXPECT_EQ(run(inPlace + "_?=" + uninstallerCopy), 0u);
+    before.erase("Uninstaller Copy\\gen_zemro-uninstall.exe");
+    EXPECT_EQ(snapshotOf(work), before) << namesOf(snapshotOf(work));
+    EXPECT_EQ(entryOf(plugins), entry);
+
     EXPECT_EQ(run(inPlace + "_?=" + plugins), 0u);
-    EXPECT_EQ(namesOf(snapshotOf(player)), "Plugins\\ Plugins\\gen_zemro-uninstall.exe winamp.exe ");
-    EXPECT_EQ(registryValues(k_ownKey).count("(none)"), 1u);
-    EXPECT_EQ(readFileBytes(handCopy + "\\gen_zemro.dll"), builtDll());
+    EXPECT_TRUE(goesSoon(plugins + "\\gen_zemro-uninstall.exe"));
+    EXPECT_EQ(namesOf(snapshotOf(player)), "Plugins\\ winamp.exe ");
+    EXPECT_EQ(entriesIn(work).size(), 0u);
+    EXPECT_TRUE(isBuiltDll(handCopy + "\\gen_zemro.dll")) << handCopy + "\\gen_zemro.dll";
 }
 
 TEST_F(InstallerTest, RefusesAFolderWithoutThePlayer)
@@ -415,7 +702,7 @@ TEST_F(InstallerTest, RefusesAFolderWithoutThePlayer)
         Snapshot before = snapshotOf(c.folder);
         EXPECT_EQ(install(c.folder), k_refused);
         EXPECT_EQ(snapshotOf(c.folder), before) << namesOf(snapshotOf(c.folder));
-        EXPECT_EQ(registryValues(k_ownKey).count("(none)"), 1u);
+        EXPECT_EQ(entriesIn(work).size(), 0u);
     }
     EXPECT_EQ(namesOf(snapshotOf(player)), "winamp.exe ");
 }
