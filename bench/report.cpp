@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <algorithm>
 
@@ -67,13 +68,15 @@ void printUnchangedList(const UnchangedFigures &f)
            f.changedRun * 1e3, f.unchangedRun * 1e3, f.unchangedRun / f.changedRun, f.correct ? "ok" : "WRONG");
 }
 
+// A target names a size that k_sizes must have.
 static const SizeFigures &figuresAt(const std::vector<SizeFigures> &all, uint32_t count)
 {
     for (const SizeFigures &f : all) {
         if (f.count == count)
             return f;
     }
-    return all.front();
+    fprintf(stderr, "no figures at %u entries: k_sizes must have every size a target names\n", count);
+    exit(1);
 }
 
 // Beyond the file's text, a run may use 256 KiB and 32 bytes an entry.
@@ -95,10 +98,9 @@ void printLongLocations(const LongLocationFigures &f, const std::vector<SizeFigu
 }
 
 // One target: it holds when the figure is at most the limit, both in the
-// same unit. The label says the limit in words and reaches to the column
-// where the figure is shown.
+// same unit; its label says the limit in words, made from the same numbers.
 struct Target {
-    const char *label;
+    std::string label;
     double figure;
     double limit;
     std::string shown;  // the figure with its unit, as printed
@@ -106,11 +108,46 @@ struct Target {
     std::string note;   // after the verdict
 };
 
+// The size most targets are judged at, and the run times that must grow no
+// faster than these limits from one size to another.
+static const uint32_t k_judgedSize = 100000;
+static const struct {
+    uint32_t size, base;
+    double limit;
+} k_growthTargets[] = {{100000, 10000, 12}, {500000, 100000, 5.5}, {1000000, 100000, 11}};
+
+// A count as the labels write it: 100,000.
+static std::string countText(uint32_t count)
+{
+    std::string digits = std::to_string(count), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+static std::string limitText(double limit)
+{
+    return formatted("%g", limit);
+}
+
+static Target target(const std::string &words, double figure, double limit, const std::string &shown, bool judged = true,
+                     const std::string &note = "")
+{
+    static const size_t k_labelWidth = 52;
+    std::string label = words + ": ";
+    if (label.size() < k_labelWidth)
+        label.resize(k_labelWidth, ' ');
+    return {label, figure, limit, shown, judged, note};
+}
+
 bool printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &unchanged,
                   const LongLocationFigures &longLocations, const std::string &dllPath)
 {
-    const SizeFigures &small = all[k_sizeCount - 4], &large = all[k_sizeCount - 3], &larger = all[k_sizeCount - 2],
-                      &largest = all[k_sizeCount - 1];
+    const SizeFigures &judged = figuresAt(all, k_judgedSize);
+    const std::string at = " at " + countText(k_judgedSize);
     double mostMessages = 0, largestShare = 0, memoryOverLimit = 0, mostMemory = 0;
     bool correct = true;
     for (const SizeFigures &f : all) {
@@ -123,10 +160,8 @@ bool printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &u
         }
         correct = correct && f.correct;
     }
-    const double lineRatio = (large.run - large.flush) / large.floor, blockRatio = large.run / large.blockFloor;
-    const double sortShare = large.sort / large.run, share = large.progress / large.run;
-    const double growth = large.run / small.run, largerGrowth = larger.run / large.run;
-    const double largestGrowth = largest.run / large.run;
+    const double lineRatio = (judged.run - judged.flush) / judged.floor, blockRatio = judged.run / judged.blockFloor;
+    const double sortShare = judged.sort / judged.run, share = judged.progress / judged.run;
     const long dll = fileSize(dllPath);
     const double unchangedRatio = unchanged.unchangedRun / unchanged.changedRun;
     // Per byte: their file is eight times the size, and each byte of it
@@ -136,46 +171,43 @@ bool printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &u
     const double longMemory = longLocations.memory / memoryLimit(longLocations.count);
     correct = correct && unchanged.correct && longLocations.correct;
 
-    const Target targets[] = {
-        {"run less its flush at 100,000 <= 0.5 x line floor: ", lineRatio, 0.5, formatted("%.2f x    ", lineRatio),
-         true, ""},
-        {"whole run at 100,000 <= 2.75 x block floor:        ", blockRatio, 2.75, formatted("%.2f x    ", blockRatio),
-         true, ""},
-        {"sort <= 10% of the run at 100,000:                 ", sortShare, 0.10,
-         formatted("%.1f%%     ", 100 * sortShare), true, ""},
-        {"progress messages <= 600 at every size:            ", mostMessages, 600,
-         formatted("%.0f most  ", mostMessages), true, ""},
+    std::vector<Target> targets = {
+        target("run less its flush" + at + " <= 0.5 x line floor", lineRatio, 0.5, formatted("%.2f x    ", lineRatio)),
+        target("whole run" + at + " <= 2.75 x block floor", blockRatio, 2.75, formatted("%.2f x    ", blockRatio)),
+        target("sort <= 10% of the run" + at, sortShare, 0.10, formatted("%.1f%%     ", 100 * sortShare)),
+        target("progress messages <= 600 at every size", mostMessages, 600, formatted("%.0f most  ", mostMessages)),
         // The rules above decide the bar's messages; a faster run only makes
         // their share larger, so it is shown, not judged.
-        {"progress share of the run at 100,000:              ", share, 0, formatted("%.1f%%", 100 * share), false,
-         formatted(" (largest at any size: %.1f%%)", 100 * largestShare)},
-        {"memory beyond the file <= 256 KiB + 32 B an entry: ", memoryOverLimit, 1.0,
-         formatted("%.1f%% of it at most (", 100 * memoryOverLimit) +
-             formatted("%.1f KiB, heap + stack)  ", mostMemory / 1024),
-         true, ""},
-        {"run at 100,000 <= 12 x run at 10,000:              ", growth, 12, formatted("%.1f x    ", growth), true, ""},
-        {"run at 500,000 <= 5.5 x run at 100,000:            ", largerGrowth, 5.5,
-         formatted("%.1f x    ", largerGrowth), true, ""},
-        {"run at 1,000,000 <= 11 x run at 100,000:           ", largestGrowth, 11,
-         formatted("%.1f x    ", largestGrowth), true, ""},
-        {"unchanged list at 100,000 <= 2 x a changed file:   ", unchangedRatio, 2.0,
-         formatted("%.2f x    ", unchangedRatio), true, ""},
-        {"long locations at 10,000, per MB <= ordinary ones: ", longRatio, 1.0,
-         formatted("%.2f x    ", longRatio), true, ""},
-        {"their memory, the limit above:                     ", longMemory, 1.0,
-         formatted("%.1f%% of it  ", 100 * longMemory), true, ""},
-        {"gen_zemro.dll <= " ZEMRO_DLL_LIMIT_KB_TEXT " KB:                            ", (double)dll, ZEMRO_DLL_LIMIT_KB * 1024,
-         dll < 0 ? "not built (" + dllPath + ")" : formatted("%.0f bytes  ", dll), dll >= 0, ""},
-        {"every run left the expected bytes:                 ", correct ? 0.0 : 1.0, 0, correct ? "yes" : "NO", false,
-         ""},
+        target("progress share of the run" + at, share, 0, formatted("%.1f%%", 100 * share), false,
+               formatted(" (largest at any size: %.1f%%)", 100 * largestShare)),
+        target("memory beyond the file <= 256 KiB + 32 B an entry", memoryOverLimit, 1.0,
+               formatted("%.1f%% of it at most (", 100 * memoryOverLimit) +
+                   formatted("%.1f KiB, heap + stack)  ", mostMemory / 1024)),
     };
+    for (const auto &g : k_growthTargets) {
+        double growth = figuresAt(all, g.size).run / figuresAt(all, g.base).run;
+        targets.push_back(target("run at " + countText(g.size) + " <= " + limitText(g.limit) + " x run at " +
+                                     countText(g.base),
+                                 growth, g.limit, formatted("%.1f x    ", growth)));
+    }
+    targets.push_back(target("unchanged list at " + countText(unchanged.count) + " <= 2 x a changed file",
+                             unchangedRatio, 2.0, formatted("%.2f x    ", unchangedRatio)));
+    targets.push_back(target("long locations at " + countText(longLocations.count) + ", per MB <= ordinary ones",
+                             longRatio, 1.0, formatted("%.2f x    ", longRatio)));
+    targets.push_back(target("their memory, the limit above", longMemory, 1.0,
+                             formatted("%.1f%% of it  ", 100 * longMemory)));
+    targets.push_back(target("gen_zemro.dll <= " + std::to_string(ZEMRO_DLL_LIMIT_KB) + " KB", (double)dll,
+                             ZEMRO_DLL_LIMIT_KB * 1024,
+                             dll < 0 ? "not built (" + dllPath + ")" : formatted("%.0f bytes  ", dll), dll >= 0));
+    targets.push_back(target("every run left the expected bytes", correct ? 0.0 : 1.0, 0, correct ? "yes" : "NO",
+                             false));
     // A DLL that is not there fails the check: its size cannot be judged.
     bool allHold = correct && dll >= 0;
     printf("Targets:\n");
     for (const Target &t : targets) {
         const bool holds = t.figure <= t.limit;
         const char *verdict = !t.judged ? "" : holds ? "holds" : "MISSED";
-        printf("  %s%s%s%s\n", t.label, t.shown.c_str(), verdict, t.note.c_str());
+        printf("  %s%s%s%s\n", t.label.c_str(), t.shown.c_str(), verdict, t.note.c_str());
         allHold = allHold && (!t.judged || holds);
     }
     return allHold;

@@ -9,8 +9,8 @@
 #include "run_measure.h"
 
 // The sizes measured, smallest first. Some targets hold at every size; the
-// others compare the sizes their labels name, which printTargets takes by
-// their places from the end of this list.
+// others are judged at, or compare, the sizes their labels name, each of
+// which is one of these.
 static const uint32_t k_sizes[] = {1000, 10000, 100000, 500000, 1000000};
 static const size_t k_sizeCount = sizeof k_sizes / sizeof k_sizes[0];
 

@@ -7,6 +7,7 @@
 #include "host_interface.h"
 #include "resource.h"
 #include "sort_dialog.h"
+#include "version.h"
 
 static int init()
 {
@@ -29,7 +30,7 @@ static void quit()
 
 winampGeneralPurposePlugin plugin = {
     GPPHDR_VER,
-    ZEMRO_AUTHOR "'s Zemro v0.2",
+    ZEMRO_AUTHOR "'s Zemro v" ZEMRO_VERSION_TEXT,
     init,
     config,
     quit,

@@ -2,8 +2,7 @@
 // here; the scripts read it through zemro_version in scripts/common.sh, which
 // looks for the two #define lines below as they stand, and release.sh names
 // the files, the installer and its uninstall entry from that. The
-// descriptor's and the dialog's texts are written out where they stand and
-// do not follow it.
+// descriptor's description and the dialog's caption take it from here too.
 #ifndef VERSION_H
 #define VERSION_H
 

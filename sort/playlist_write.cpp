@@ -9,12 +9,16 @@ const char k_playlistHeader[] = "#EXTM3U\r\n";
 static const char k_infoStart[] = "#EXTINF:";
 static const size_t k_infoStartChars = sizeof(k_infoStart) - 1;
 
-// Sixteen bytes a step, the last one past the end: the text it is read
-// from and the block it goes to both have room for that.
+// A step of the text's slack at a time, the last one past the end: the
+// text it is read from and the block it goes to both have room for that.
+static const size_t k_copyStep = k_textSlack;
+static_assert(k_copyStep == 16, "the copies are of sixteen bytes, which the compiler makes two moves");
+static_assert(k_itemTextChars >= 2 * (k_utf8LineBytes + 2) + k_copyStep, "an item's room holds a step's overshoot");
+
 static char *appendText(char *to, const char *from, size_t size)
 {
-    for (size_t i = 0; i < size; i += 16)
-        memcpy(to + i, from + i, 16);
+    for (size_t i = 0; i < size; i += k_copyStep)
+        memcpy(to + i, from + i, k_copyStep);
     return to + size;
 }
 

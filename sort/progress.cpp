@@ -1,9 +1,9 @@
 #include "progress.h"
 
 // Every message to a visible bar is a repaint. Small playlists step the bar
-// once per item; larger ones move it about 512 times over the whole run, and
-// not more often than the eye can follow, but always to the exact position
-// at the end of a phase.
+// once per item; larger ones move it k_barMovesPerRun times over the whole
+// run at most, and not more often than the eye can follow, but always to the
+// exact position at the end of a phase.
 static const uint32_t k_minUpdateMs = 20;
 
 static void send(const RunProgress *run, BarUpdate update, uint32_t value)
@@ -49,7 +49,9 @@ void startPhase(PhaseProgress *phase, RunProgress *run, uint32_t start)
 {
     phase->run = run;
     phase->start = start;
-    phase->granularity = run->count <= k_stepByStepItems ? 1 : (uint32_t)((3ull * run->count + 511) / 512);
+    phase->granularity = run->count <= k_stepByStepItems
+                             ? 1
+                             : (uint32_t)((3ull * run->count + k_barMovesPerRun - 1) / k_barMovesPerRun);
 }
 
 void itemDone(const PhaseProgress *phase, uint32_t done)

@@ -15,6 +15,11 @@ enum BarUpdate {
 // every message a run sends is then known in advance.
 const uint32_t k_stepByStepItems = 170;
 
+// A larger run moves the bar at most this often over its three phases (and
+// not more often than the eye can follow), plus the sort's few ticks and
+// the exact end of each phase: a few hundred repaints, however large.
+const uint32_t k_barMovesPerRun = 512;
+
 struct ProgressSink {
     void (*update)(BarUpdate update, uint32_t value);
     uint32_t (*nowMs)(); // a millisecond clock that may wrap

@@ -105,7 +105,8 @@ static const char *sortFile(SortRun *run, int32_t *newCurrent)
     const char *failure = chooseRunFile(&run->folder, run->version, &run->file);
     if (failure)
         return failure;
-    failure = confirmPlayersList(run->host, &run->file, readRunFile(run), memory->items, memory->text, run->count);
+    failure = readRunFile(run);
+    failure = confirmPlayersList(run->host, &run->file, failure, memory->items, memory->text, run->count);
     if (failure)
         return failure;
     orderByLength(memory->items, memory->keys, memory->spare, &run->progress);

@@ -113,8 +113,10 @@ bool endsWith(const std::string &text, const std::string &end)
 // was left behind. Its entries are not the player's list: its fresh
 // winamp.m3u is this export's, and that has lost the text it could not
 // hold: the run refuses, and both files stay as the export left them.
-// Were they the player's list, as a 5.66 player (from 5.64) answers for
-// each entry, the old winamp.m3u8 would be sorted.
+// So it does even when the old winamp.m3u8 holds the player's list, as a
+// 5.66 player (from 5.64) answers for each entry: the player writes both
+// files when it writes at all, and its titles and lengths may have changed
+// since that file was written.
 TEST_F(FaultInjection, AnOldM3u8BesideAFreshM3uIsRefusedAndBothFilesStay)
 {
     for (const char *fault : {"m3u8-held", "stale-m3u8"}) {
@@ -129,9 +131,9 @@ TEST_F(FaultInjection, AnOldM3u8BesideAFreshM3uIsRefusedAndBothFilesStay)
     }
 
     SCOPED_TRACE("an old winamp.m3u8 that holds the player's list");
-    HostRun run = sort(crlf(k_unicodePlaylist), "--start-saved --export-fault m3u-only");
-    expectSorted(run);
-    EXPECT_EQ(readFileBytes(exportFolder(k_unicode) + "\\winamp.m3u8"), run.after) << "not the file sorted";
+    HostRun run = sort(crlf(k_unicodePlaylist), "--start-saved --export-fault m3u-only" + copyOption());
+    expectKept(run, "The player did not write its playlist file");
+    expectAsExported(k_unicode);
 }
 
 // A player before 5.3 writes no winamp.m3u8: one in its folder is a newer

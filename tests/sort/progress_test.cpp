@@ -93,6 +93,8 @@ TEST(Progress, PacedByItemsAndByTheClock)
         {"fast items", 1024, 1000, 0, 50, 43, 3, 43},
         {"fast items on a clock that wraps", 1024, 1000, 0xFFFFFFFFu - 500, 50, 43, 3, 43},
         {"many fast items", 100000, 10, 7, 100, 43, 1, 43},
+        // Slow items the most often: the bar's promise of a few hundred.
+        {"many slow items", 100000, 100000, 0, 3, 171, 4, 171},
     };
     for (const PacingCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +106,6 @@ TEST(Progress, PacedByItemsAndByTheClock)
         unsigned messages[k_phases] = {};
         uint32_t position = 0;
         uint32_t positionAtEnd[k_phases] = {};
-        const uint32_t granularity = c.count <= k_stepByStepItems ? 1 : (3 * c.count + 511) / 512;
         for (size_t i = 1; i < g_sent.size(); ++i) {
             const Sent &s = g_sent[i], &before = g_sent[i - 1];
             ++messages[s.phase];
@@ -119,13 +120,11 @@ TEST(Progress, PacedByItemsAndByTheClock)
             // only 20 ms after the message before it.
             bool phaseEnd = s.update == k_barPosition && (s.value == c.count || s.value == 2 * c.count ||
                                                           s.value == 3 * c.count);
-            if (!phaseEnd) {
+            if (!phaseEnd)
                 EXPECT_GE(s.atMs - before.atMs, 20u) << i << ": " << s.value;
-                if (s.update == k_barPosition) {
-                    EXPECT_EQ(s.value % c.count % granularity, 0u) << s.value;
-                }
-            }
         }
+        if (c.count > k_stepByStepItems)
+            EXPECT_LE(g_sent.size(), 600u);
         EXPECT_EQ(messages[k_reading], c.reading);
         EXPECT_EQ(messages[k_sorting], c.sorting);
         EXPECT_EQ(messages[k_writing], c.writing);

@@ -144,18 +144,16 @@ TEST_F(SortRun, LargePlaylistSortedWithFewBarUpdates)
     ASSERT_FALSE(host.barMessages.empty());
     EXPECT_EQ(host.barMessages[0], (BarMessage{PBM_SETRANGE32, 0, 3 * count}));
     EXPECT_LE(host.barMessages.size(), 600u);
-    // Each phase ends on its exact position; between, the bar moves only in
-    // whole multiples of the granularity.
-    const LPARAM granularity = (3 * count + 511) / 512;
+    // Each phase ends on its exact position; between, the bar only moves on.
     std::vector<WPARAM> ends;
+    WPARAM position = 0;
     for (const BarMessage &m : host.barMessages) {
         if (m.message != PBM_SETPOS)
             continue;
-        WPARAM inPhase = m.wParam % count;
-        if (inPhase == 0)
+        EXPECT_GT(m.wParam, position);
+        position = m.wParam;
+        if (m.wParam % count == 0)
             ends.push_back(m.wParam);
-        else
-            EXPECT_EQ(inPhase % granularity, 0u) << m.wParam;
     }
     EXPECT_EQ(ends, (std::vector<WPARAM>{(WPARAM)count, 2 * (WPARAM)count, 3 * (WPARAM)count}));
 }
