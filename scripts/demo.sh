@@ -1,11 +1,11 @@
 #!/bin/bash
-# Shows the plug-in at work: builds everything, puts gen_zemro.dll in the
-# stand-in host's Plugins folder, has the host stand in for the current
-# player (5.9) and load its bundled UTF-8 sample (titles in several
-# languages and scripts, streams with their fields), open the plug-in's
-# dialog and press its sort button, and prints
-# the playlist before and after. Leaves a screenshot of the host's
-# window with the dialog still open and its bar full.
+# Shows the plug-in at work: builds everything, has the stand-in host load
+# gen_zemro.dll, stand in for the current player (5.9) and load its bundled
+# UTF-8 sample (titles in several languages and scripts, streams with their
+# fields), open the plug-in's dialog and press its sort button, and prints
+# the playlist before and after. Leaves a screenshot of the host's window
+# with the dialog still open and its bar full, and the sorted playlist as
+# the host holds it (sorted.m3u8), in build/demo.
 set -u
 source "$(dirname "$0")/common.sh"
 DEMO="$BUILD/demo"
@@ -15,13 +15,17 @@ install_missing || exit 1
 build_win32 || exit 1
 
 rm -rf "$DEMO"
-mkdir -p "$DEMO/Plugins"
-cp "$BUILD/win32/host/zemro_host.exe" "$BUILD/win32/host/sample.m3u" "$BUILD/win32/host/sample.m3u8" "$DEMO/"
-cp "$BUILD/win32/plugin/gen_zemro.dll" "$DEMO/Plugins/"
+mkdir -p "$DEMO"
 
-# Wine's standard output ends its lines in CR LF.
-(cd "$DEMO" && run_in_wine wine ./zemro_host.exe --player current --print-before --auto-sort \
-    --screenshot screenshot.bmp --dump sorted.m3u8 </dev/null) | tr -d '\r'
+# The host runs where it was built, beside its samples; its export and the
+# screenshot go to the demo's folder. Wine's standard output ends its lines
+# in CR LF. Of the host's automation lines, "pressed 1" is told in words,
+# and the screenshot's BMP, which becomes a PNG below, is left out.
+pressed="pressed 1: the host has pressed the dialog's sort button once, and that press has returned"
+(cd "$DEMO" && run_in_wine wine "$BUILD/win32/host/zemro_host.exe" --player current --data-folder . \
+    --plugin "$BUILD/win32/plugin/gen_zemro.dll" --print-before --auto-sort --screenshot screenshot.bmp \
+    --dump sorted.m3u8 </dev/null) | tr -d '\r' |
+    sed -e '/^screenshot: /d' -e "s/^pressed 1$/$pressed/"
 status=${PIPESTATUS[0]}
 
 if [ -f "$DEMO/screenshot.bmp" ]; then
@@ -29,8 +33,10 @@ if [ -f "$DEMO/screenshot.bmp" ]; then
     convert "$DEMO/screenshot.bmp" -trim +repage "$DEMO/screenshot.png" && rm -f "$DEMO/screenshot.bmp"
 fi
 echo
-echo "host exit status: $status"
-echo "screenshot:       $DEMO/screenshot.png"
-echo "plug-in:          $BUILD/win32/plugin/gen_zemro.dll (the copy used: $DEMO/Plugins/gen_zemro.dll)"
-echo "sorted playlist:  $DEMO/sorted.m3u8 (UTF-8)"
+if [ -f "$DEMO/screenshot.png" ]; then
+    echo "screenshot: $DEMO/screenshot.png"
+else
+    echo "no screenshot"
+fi
+[ "$status" -eq 0 ] || echo "the host ended with status $status"
 exit "$status"

@@ -8,17 +8,24 @@ set -u
 source "$(dirname "$0")/common.sh"
 seconds=${1:-0}
 mkdir -p "$BUILD"
-install_missing || exit 1
-build_fuzz || exit 1
+# The last line says whether it passed.
+install_missing || { echo "fuzzing FAILED: what is missing could not be installed"; exit 1; }
+build_fuzz || { echo "fuzzing FAILED: the fuzzer's build"; exit 1; }
 
 runner=$BUILD/fuzz/tests/fuzz/run_fuzzer.sh
-pids=()
-for variant in sse2 portable; do
+variants=(sse2 portable) pids=()
+for variant in "${variants[@]}"; do
     (set -o pipefail; sh "$runner" "$variant" "$seconds" 2>&1 | sed -u "s/^/$variant: /") &
     pids+=($!)
 done
-status=0
-for pid in "${pids[@]}"; do
-    wait "$pid" || status=1
+failed=()
+for i in "${!variants[@]}"; do
+    wait "${pids[$i]}" || failed+=("${variants[$i]}")
 done
-exit $status
+if [ ${#failed[@]} -eq 0 ]; then
+    echo "fuzzing passed: neither fuzzer found a fault"
+    exit 0
+fi
+echo "fuzzing FAILED: ${failed[*]} (its lines above say what it found; a failing input is kept in" \
+    "$BUILD/fuzz/tests/fuzz)"
+exit 1
