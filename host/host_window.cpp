@@ -129,6 +129,8 @@ static LRESULT answerRequest(HWND window, WPARAM wParam, LPARAM request)
         g_player.listModified = 1;
         refreshHostList(window);
         return 0;
+    case k_requestLocation:
+        return locationAnswer(&g_playlist, wParam);
     case k_requestLocationWide:
         return locationWideAnswer(&g_playlist, wParam);
     case k_requestSettingsFolder:
