@@ -23,6 +23,16 @@ static const struct {
     {"current", k_currentPlayer, 0x5092},
 };
 
+void markListModified()
+{
+    g_player.listModified = 1;
+}
+
+void markListWritten()
+{
+    g_player.listModified = 0;
+}
+
 bool playerGenerationNamed(const char *name, PlayerGeneration *generation)
 {
     for (size_t i = 0; i < sizeof k_generations / sizeof k_generations[0]; i++) {
@@ -65,7 +75,7 @@ void startPlayer(const PlayerSettings *settings, HostPlaylist *list)
         g_player.settingsFolder[0] = '\0';
     if (!found || !pathInFolder(g_player.playlistFolder, data, "Playlists"))
         g_player.playlistFolder[0] = '\0';
-    g_player.listModified = 1;
+    markListModified(); // its list is loaded at start
     g_player.longEntries = settings->longEntries;
     list->utf8Text = unicodeText();
     list->keepsFields = settings->generation == k_currentPlayer;
@@ -137,7 +147,7 @@ static bool endsWithNoCase(const char *text, const char *end)
 
 bool loadPlaylistFile(HostPlaylist *list, const char *path)
 {
-    g_player.listModified = 1;
+    markListModified();
     if (!unicodeText())
         return playlistAppendFile(list, path);
     bool utf8 = g_player.generation == k_currentPlayer ? fileBeginsWithMark(path) : endsWithNoCase(path, ".m3u8");

@@ -40,6 +40,11 @@ struct Player {
 // Until startPlayer, the classic player.
 extern Player g_player;
 
+// The list changed (a load, a clear), or the player has written its files
+// of it since: the two ways listModified changes after the start.
+void markListModified();
+void markListWritten();
+
 // The generation of a command-line name ("classic", "unicode", ...); false
 // for a name that is none.
 bool playerGenerationNamed(const char *name, PlayerGeneration *generation);
