@@ -89,15 +89,20 @@ void appendEntry(std::string *to, const Entry &e)
     *to += e.location + "\r\n";
 }
 
-} // namespace
-
-Playlist makePlaylist(uint32_t count)
+// A stream's location of exactly `characters` characters.
+std::string longLocation(Generator *generator, uint32_t episode, size_t characters)
 {
-    Generator generator(count);
-    std::vector<Entry> entries;
-    entries.reserve(count);
-    for (uint32_t i = 0; i < count; ++i)
-        entries.push_back(generator.entry());
+    std::string location = "https://dts.example.net/redirect.mp3/track.example.org/" + generator->name(2) + "/" +
+                           generator->name(2) + "/episode-" + std::to_string(episode) +
+                           ".mp3?updated=" + std::to_string(1734567890 + generator->below(100000)) + "&token=";
+    while (location.size() < characters)
+        location += (char)('a' + generator->below(26));
+    return location;
+}
+
+Playlist playlistOf(std::vector<Entry> entries)
+{
+    const uint32_t count = (uint32_t)entries.size();
     Playlist playlist;
     playlist.count = count;
     playlist.exported = "#EXTM3U\r\n";
@@ -111,4 +116,29 @@ Playlist makePlaylist(uint32_t count)
     for (const Entry &e : entries)
         appendEntry(&playlist.sorted, e);
     return playlist;
+}
+
+} // namespace
+
+Playlist makePlaylist(uint32_t count)
+{
+    Generator generator(count);
+    std::vector<Entry> entries;
+    entries.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+        entries.push_back(generator.entry());
+    return playlistOf(entries);
+}
+
+Playlist makeLongLocationPlaylist(uint32_t count)
+{
+    Generator generator(count + 1);
+    std::vector<Entry> entries;
+    entries.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        Entry e = generator.entry();
+        e.location = longLocation(&generator, i, k_streamLocationUnits);
+        entries.push_back(e);
+    }
+    return playlistOf(entries);
 }

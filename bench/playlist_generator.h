@@ -16,4 +16,9 @@ struct Playlist {
 // The same count always makes the same playlist.
 Playlist makePlaylist(uint32_t count);
 
+// The same with every location a podcast's stream, its tracking prefixes
+// and token as long as the Unicode player's load keeps one whole: 1038
+// characters.
+Playlist makeLongLocationPlaylist(uint32_t count);
+
 #endif

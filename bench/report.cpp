@@ -67,6 +67,33 @@ void printUnchangedList(const UnchangedFigures &f)
            f.changedRun * 1e3, f.unchangedRun * 1e3, f.unchangedRun / f.changedRun, f.correct ? "ok" : "WRONG");
 }
 
+static const SizeFigures &figuresAt(const std::vector<SizeFigures> &all, uint32_t count)
+{
+    for (const SizeFigures &f : all) {
+        if (f.count == count)
+            return f;
+    }
+    return all.front();
+}
+
+// Beyond the file's text, a run may use 256 KiB and 32 bytes an entry.
+static double memoryLimit(uint32_t count)
+{
+    return 256 * 1024 + 32.0 * count;
+}
+
+void printLongLocations(const LongLocationFigures &f, const std::vector<SizeFigures> &all)
+{
+    const SizeFigures &ordinary = figuresAt(all, f.count);
+    printf("A Unicode player's winamp.m3u8 at %u entries, every location a stream of %u characters, beside the\n"
+           "ordinary list of as many entries (medians, as run above):\n",
+           f.count, (unsigned)k_streamLocationUnits);
+    printf("  long locations: %5.1f MB, run %7.1f ms, memory beyond the file %7.1f KiB; %s\n", f.bytes / 1e6,
+           f.run * 1e3, f.memory / 1024, f.correct ? "ok" : "WRONG");
+    printf("  ordinary:       %5.1f MB, run %7.1f ms, memory beyond the file %7.1f KiB\n\n", ordinary.bytes / 1e6,
+           ordinary.run * 1e3, (ordinary.heapBeyondFile + ordinary.stack) / 1024);
+}
+
 // One target: it holds when the figure is at most the limit, both in the
 // same unit. The label says the limit in words and reaches to the column
 // where the figure is shown.
@@ -79,7 +106,8 @@ struct Target {
     std::string note;   // after the verdict
 };
 
-bool printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &unchanged, const std::string &dllPath)
+bool printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &unchanged,
+                  const LongLocationFigures &longLocations, const std::string &dllPath)
 {
     const SizeFigures &small = all[k_sizeCount - 4], &large = all[k_sizeCount - 3], &larger = all[k_sizeCount - 2],
                       &largest = all[k_sizeCount - 1];
@@ -88,8 +116,7 @@ bool printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &u
     for (const SizeFigures &f : all) {
         mostMessages = std::max(mostMessages, f.messages);
         largestShare = std::max(largestShare, f.progress / f.run);
-        // Beyond the file's text, a run may use 256 KiB and 32 bytes an entry.
-        double memory = f.heapBeyondFile + f.stack, limit = 256 * 1024 + 32.0 * f.count;
+        double memory = f.heapBeyondFile + f.stack, limit = memoryLimit(f.count);
         if (memory / limit > memoryOverLimit) {
             memoryOverLimit = memory / limit;
             mostMemory = memory;
@@ -102,7 +129,12 @@ bool printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &u
     const double largestGrowth = largest.run / large.run;
     const long dll = fileSize(dllPath);
     const double unchangedRatio = unchanged.unchangedRun / unchanged.changedRun;
-    correct = correct && unchanged.correct;
+    // Per byte: their file is eight times the size, and each byte of it
+    // should cost no more than an ordinary list's.
+    const SizeFigures &ordinary = figuresAt(all, longLocations.count);
+    const double longRatio = (longLocations.run / longLocations.bytes) / (ordinary.run / ordinary.bytes);
+    const double longMemory = longLocations.memory / memoryLimit(longLocations.count);
+    correct = correct && unchanged.correct && longLocations.correct;
 
     const Target targets[] = {
         {"run less its flush at 100,000 <= 0.5 x line floor: ", lineRatio, 0.5, formatted("%.2f x    ", lineRatio),
@@ -128,6 +160,10 @@ bool printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &u
          formatted("%.1f x    ", largestGrowth), true, ""},
         {"unchanged list at 100,000 <= 2 x a changed file:   ", unchangedRatio, 2.0,
          formatted("%.2f x    ", unchangedRatio), true, ""},
+        {"long locations at 10,000, per MB <= ordinary ones: ", longRatio, 1.0,
+         formatted("%.2f x    ", longRatio), true, ""},
+        {"their memory, the limit above:                     ", longMemory, 1.0,
+         formatted("%.1f%% of it  ", 100 * longMemory), true, ""},
         {"gen_zemro.dll <= " ZEMRO_DLL_LIMIT_KB_TEXT " KB:                            ", (double)dll, ZEMRO_DLL_LIMIT_KB * 1024,
          dll < 0 ? "not built (" + dllPath + ")" : formatted("%.0f bytes  ", dll), dll >= 0, ""},
         {"every run left the expected bytes:                 ", correct ? 0.0 : 1.0, 0, correct ? "yes" : "NO", false,

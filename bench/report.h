@@ -21,9 +21,16 @@ static const uint32_t k_unchangedListSize = 100000;
 
 void printUnchangedList(const UnchangedFigures &figures);
 
-// The figures at every size in k_sizes, those of the unchanged list, and the
-// built DLL's path for its size. True when every target that is judged holds
-// and every run left the expected bytes.
-bool printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &unchanged, const std::string &dllPath);
+// The size at which a list of long stream locations is measured, beside the
+// ordinary list of that size in k_sizes.
+static const uint32_t k_longLocationSize = 10000;
+
+void printLongLocations(const LongLocationFigures &figures, const std::vector<SizeFigures> &all);
+
+// The figures at every size in k_sizes, those of the unchanged list and of
+// the long locations, and the built DLL's path for its size. True when every
+// target that is judged holds and every run left the expected bytes.
+bool printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &unchanged,
+                  const LongLocationFigures &longLocations, const std::string &dllPath);
 
 #endif

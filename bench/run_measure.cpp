@@ -350,3 +350,32 @@ UnchangedFigures measureUnchangedList(HWND dialog, uint32_t count)
     g_host->locations.clear();
     return {count, median(changed), median(unchanged), correct};
 }
+
+LongLocationFigures measureLongLocations(HWND dialog, uint32_t count)
+{
+    Playlist playlist = makeLongLocationPlaylist(count);
+    const LRESULT version = g_host->version;
+    const bool exportsUtf8 = g_host->exportsUtf8;
+    g_host->version = 0x5066;
+    g_host->exportsUtf8 = true;
+    g_host->exported = playlist.exported; // all of it ASCII: the same in either file
+    g_host->exportedUtf8 = playlist.exported;
+    const std::string &path = g_host->utf8PlaylistPath;
+    std::vector<double> run, memory;
+    bool correct = true;
+    timeOneRun(dialog, playlist, path); // untimed, as at every size
+    for (int i = 0; i < k_timedRuns; ++i) {
+        RunFigures f = timeOneRun(dialog, playlist, path);
+        correct = correct && f.correct;
+        run.push_back(f.run);
+    }
+    for (int i = 0; i < k_memoryRuns; ++i) {
+        MemoryFigures m = measureMemory(dialog, playlist);
+        memory.push_back(m.heapBeyondFile + m.stack);
+    }
+    DeleteFileA(path.c_str());
+    g_host->version = version;
+    g_host->exportsUtf8 = exportsUtf8;
+    g_host->exportedUtf8.clear();
+    return {count, (double)playlist.exported.size(), median(run), median(memory), correct};
+}

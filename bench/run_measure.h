@@ -31,6 +31,16 @@ struct UnchangedFigures {
     bool correct;
 };
 
+// A Unicode player's runs on a changed winamp.m3u8 whose every location is
+// as long as its load keeps a stream's.
+struct LongLocationFigures {
+    uint32_t count;
+    double bytes;
+    double run;    // median, in seconds, as SizeFigures::run
+    double memory; // median heap beyond the file plus stack, in bytes
+    bool correct;
+};
+
 // Times the dialog's bar and answers the run's requests through host, which
 // must be open and own the dialog. Call once, before the first size.
 void startMeasuring(RecordingHost *host, HWND dialog);
@@ -38,6 +48,8 @@ void startMeasuring(RecordingHost *host, HWND dialog);
 SizeFigures measureSize(HWND dialog, uint32_t count);
 
 UnchangedFigures measureUnchangedList(HWND dialog, uint32_t count);
+
+LongLocationFigures measureLongLocations(HWND dialog, uint32_t count);
 
 // Handles what waits in the thread's queue: the bar's repaints among it.
 void pumpMessages();

@@ -28,6 +28,7 @@ const UINT k_startMessage = WM_APP + 1;
 RecordingHost g_host;
 std::vector<SizeFigures> g_results;
 UnchangedFigures g_unchanged;
+LongLocationFigures g_longLocations;
 
 // The dialog from the plug-in's resource script, built into this program;
 // the runs start once it is up, as if the sort button had been pressed once
@@ -48,6 +49,7 @@ INT_PTR CALLBACK benchDialogProc(HWND dialog, UINT message, WPARAM, LPARAM)
         for (uint32_t count : k_sizes)
             g_results.push_back(measureSize(dialog, count));
         g_unchanged = measureUnchangedList(dialog, k_unchangedListSize);
+        g_longLocations = measureLongLocations(dialog, k_longLocationSize);
         EndDialog(dialog, 0);
         return TRUE;
     }
@@ -83,6 +85,7 @@ int main(int argc, char **argv)
     }
     printTable(g_results);
     printUnchangedList(g_unchanged);
-    bool allHold = printTargets(g_results, g_unchanged, dllPath);
+    printLongLocations(g_longLocations, g_results);
+    bool allHold = printTargets(g_results, g_unchanged, g_longLocations, dllPath);
     return check && !allHold ? 1 : 0;
 }

@@ -116,6 +116,13 @@ void noteFilesBeforeExport(PlaylistFiles *files)
     noteFile(files, k_utf8Name, &files->utf8Before);
 }
 
+// A file missing before, or whose last write or size has changed.
+static bool changedFrom(const FileState *before, const FILETIME *lastWrite, ULONGLONG size)
+{
+    return before->seen == k_fileMissing || CompareFileTime(lastWrite, &before->lastWrite) != 0 ||
+           size != before->size;
+}
+
 // A state that could not be read tells of no change.
 static bool changedSince(HANDLE file, const FileState *before)
 {
@@ -124,8 +131,16 @@ static bool changedSince(HANDLE file, const FileState *before)
     BY_HANDLE_FILE_INFORMATION now;
     if (before->seen == k_fileUnknown || !GetFileInformationByHandle(file, &now))
         return false;
-    return CompareFileTime(&now.ftLastWriteTime, &before->lastWrite) != 0 ||
-           fileSize(now.nFileSizeHigh, now.nFileSizeLow) != before->size;
+    return changedFrom(before, &now.ftLastWriteTime, fileSize(now.nFileSizeHigh, now.nFileSizeLow));
+}
+
+static bool ansiWrittenByExport(const PlaylistFiles *files)
+{
+    if (files->ansiBefore.seen == k_fileUnknown)
+        return false;
+    FileState now;
+    noteFile(files, k_ansiName, &now);
+    return now.seen == k_fileSeen && changedFrom(&files->ansiBefore, &now.lastWrite, now.size);
 }
 
 enum Found { k_changed, k_unchanged, k_missing, k_unopenable };
@@ -168,6 +183,12 @@ const char *openExported(PlaylistFiles *files, LRESULT version, HANDLE *opened)
         if (utf8 == k_unopenable)
             return k_notOpenedForReading;
         if (utf8 == k_unchanged && writesOnlyChangedLists(version)) {
+            // It writes both files when it writes at all: a winamp.m3u that
+            // this export wrote beside it is a winamp.m3u8 it could not write.
+            if (ansiWrittenByExport(files)) {
+                CloseHandle(*opened);
+                return k_notWritten;
+            }
             files->unchanged = true;
             return NULL;
         }
@@ -202,7 +223,7 @@ bool entriesAreThePlayers(HWND host, const PlaylistItem *items, const char *text
 {
     // A location the file holds is at most this long in UTF-16, and in
     // UTF-8 at most three bytes for each UTF-16 unit.
-    static const size_t k_longestUnits = 2 * (k_pathChars - 1);
+    static const size_t k_longestUnits = k_streamLocationUnits;
     char location[3 * k_longestUnits];
     for (uint32_t i = 0; i < count; ++i) {
         LRESULT answer = SendMessageA(host, WM_WA_IPC, (WPARAM)i, IPC_GETPLAYLISTFILEW);

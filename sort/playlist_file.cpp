@@ -8,10 +8,18 @@
 static const char k_infoTag[] = "#EXTINF";
 static const size_t k_infoTagChars = sizeof(k_infoTag) - 1;
 
-// The longest line the player writes: 1022 characters and a CR LF.
+// The longest line, before its line end, that the player's load reads
+// whole: 1022 bytes of a winamp.m3u, 2045 of a winamp.m3u8.
+static size_t longestLine(bool utf8)
+{
+    return utf8 ? k_utf8LineBytes : k_lineChars - 2;
+}
+
+static_assert(k_utf8LineBytes >= k_lineChars - 2, "the writer's room holds the longer of the two lines");
+
 static uint64_t maxLineBytes(bool utf8)
 {
-    return (k_lineChars - 2) * (utf8 ? k_maxCharBytes : 1) + 2;
+    return longestLine(utf8) + 2;
 }
 
 uint64_t playlistTextLimit(uint32_t count, bool utf8)
@@ -101,6 +109,45 @@ static size_t bytesOfChars(const PlaylistReader *reader, const char *text, size_
     for (; chars > 0 && p < end; --chars)
         p += characterBytes(p, end);
     return (size_t)(p - (const unsigned char *)text);
+}
+
+// The UTF-16 units of text as the player counts a location: two for a
+// character of four UTF-8 bytes, one for any other and for a byte that is
+// part of none. Counting stops once past limit.
+static size_t unitsOf(const char *text, size_t size, size_t limit)
+{
+    const unsigned char *p = (const unsigned char *)text, *end = p + size;
+    size_t units = 0;
+    while (p < end && units <= limit) {
+        size_t bytes = characterBytes(p, end);
+        units += bytes == 4 ? 2 : 1;
+        p += bytes;
+    }
+    return units;
+}
+
+static bool holdsScheme(const char *text, size_t size)
+{
+    for (size_t i = 0; i + 3 <= size; ++i) {
+        if (text[i] == ':' && text[i + 1] == '/' && text[i + 2] == '/')
+            return true;
+    }
+    return false;
+}
+
+// Whether the player's load keeps the location whole. A Unicode player
+// keeps a stream's location as written; any other it joins with the
+// file's folder within the path limit, and drops the entry when that does
+// not fit. An ANSI player holds 259 bytes of either.
+static bool locationFits(const PlaylistReader *reader, const char *text, size_t size)
+{
+    const size_t k_localChars = k_pathChars - 1;
+    if (size <= k_localChars)
+        return true; // it has no more units than bytes
+    if (!reader->utf8)
+        return false;
+    size_t limit = holdsScheme(text, size) ? k_streamLocationUnits : k_localChars;
+    return unitsOf(text, size, limit) <= limit;
 }
 
 void startReading(PlaylistReader *reader, ReadBlock readBlock, void *source, char *text, size_t capacity)
@@ -229,7 +276,7 @@ static ReadResult takeLine(PlaylistReader *reader, size_t lineFeed, const char *
         reader->at = reader->filled;
         reader->lineEnded = false;
     }
-    if (bytesOfChars(reader, start, characters, k_lineChars - 2) < characters)
+    if (characters > longestLine(reader->utf8))
         return k_readTooLong;
     *text = start;
     *length = characters;
@@ -238,9 +285,9 @@ static ReadResult takeLine(PlaylistReader *reader, size_t lineFeed, const char *
 
 // The next line, without its line end: *text points at it, valid until the
 // next read, and *length is its length, every byte up to its line end
-// counted. A line of 1023 characters or more is one the player never
-// writes: it is refused, and so is one that the text has no room left for,
-// since the text holds all that the entries can fill.
+// counted. A line longer than the player's load reads whole is refused,
+// and so is one that the text has no room left for, since the text holds
+// all that the entries can fill.
 static ReadResult readLine(PlaylistReader *reader, const char **text, size_t *length)
 {
     size_t lineFeed;
@@ -304,7 +351,7 @@ ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item)
             return result;
     }
 
-    if (bytesOfChars(reader, line, length, k_pathChars - 1) < length)
+    if (!locationFits(reader, line, length))
         return k_readTooLong;
     item->fileName = (uint32_t)(line - reader->text);
     item->fileNameSize = (uint16_t)length;

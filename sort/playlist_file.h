@@ -43,7 +43,7 @@ uint64_t playlistTextLimit(uint32_t count, bool utf8);
 struct PlaylistReader {
     ReadBlock readBlock;
     void *source;
-    bool utf8;        // limits count UTF-8 characters, not bytes
+    bool utf8;        // winamp.m3u8: the Unicode player's limits, in its units
     char *text;       // the file's text as far as it is read
     size_t capacity;  // what text holds
     size_t filled;    // what it holds so far
@@ -84,11 +84,11 @@ const size_t k_playlistHeaderChars = 9;
 char *formatPlaylistHeader(char *to, bool byteOrderMark);
 
 // The most that formatPlaylistItem writes for one item, and the room past
-// it that its sixteen-byte copies may touch: an info line as long as the
-// longest line read (one with its number written anew, at most eleven
-// digits and a cut title, is shorter still), and a location.
-const size_t k_itemTextChars = (k_lineChars - 2) * k_maxCharBytes + 2 + (k_pathChars - 1) * k_maxCharBytes + 2 +
-                               k_textSlack;
+// it that its sixteen-byte copies may touch: an info line and a location
+// line, each as long as the longest line read (an info line with its
+// number written anew, at most eleven digits and a cut title, is shorter
+// still).
+const size_t k_itemTextChars = 2 * (k_utf8LineBytes + 2) + k_textSlack;
 
 // Writes the item's lines, its text taken from the block it was read
 // into, to to, which holds k_itemTextChars; returns the end of what it

@@ -12,6 +12,14 @@ const size_t k_pathChars = 260;
 const size_t k_titleChars = 256;
 const size_t k_lineChars = 1024;
 
+// What a Unicode player's load keeps whole of its winamp.m3u8: a line of
+// 2045 bytes before its line end, and a stream's location (one that holds
+// "://") of 1038 UTF-16 units. Its export writes at most 1039 units of a
+// location, so one of 1039 may be one that it cut. Any other location it
+// joins with the file's folder within the path limit, or drops.
+const size_t k_utf8LineBytes = 2045;
+const size_t k_streamLocationUnits = 1038;
+
 // The most bytes one character takes: one in an ANSI file, up to four in a
 // UTF-8 one.
 const size_t k_maxCharBytes = 4;

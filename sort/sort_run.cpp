@@ -102,11 +102,15 @@ static const char *sortFile(HWND host, PlaylistFiles *files, LRESULT version, LR
 {
     HANDLE opened;
     const char *failure = openExported(files, version, &opened);
-    if (!failure)
-        failure = readItems(opened, files, memory, run);
+    if (failure)
+        return failure;
+    failure = readItems(opened, files, memory, run);
     // A file the export left as it was is the player's list only when it
-    // holds the player's entries now.
-    if (!failure && files->unchanged && !entriesAreThePlayers(host, memory->items, memory->text, itemCount))
+    // passes every check and holds the player's entries now. One that does
+    // not is an older export's, whichever check it fails: only a failed
+    // read or a lack of memory says nothing of the file.
+    if (files->unchanged && failure != k_notRead && failure != k_noMemory &&
+        (failure || !entriesAreThePlayers(host, memory->items, memory->text, itemCount)))
         failure = k_notWritten;
     if (failure)
         return failure;

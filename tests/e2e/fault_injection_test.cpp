@@ -307,7 +307,10 @@ TEST_F(FaultInjection, EntriesTooLongToSort)
         {"location of 1023 characters", around("#EXTINF:60,T\n" + std::string(1023, 'l') + "\n"), tooLong.c_str()},
         {"location of 4000 characters", around(std::string(4000, 'l') + "\n"), tooLong.c_str()},
         {"title of 255 characters", around("#EXTINF:60," + std::string(255, 't') + "\nt.mp3\n"), nullptr},
-        {"info line of 1023 characters", around("#EXTINF:60," + std::string(1012, 't') + "\nt.mp3\n"),
+        // A Unicode player's load reads a line of 2045 bytes whole.
+        {"info line of 1023 characters", around("#EXTINF:60," + std::string(1012, 't') + "\nt.mp3\n"), nullptr},
+        {"info line of 2045 characters", around("#EXTINF:60," + std::string(2034, 't') + "\nt.mp3\n"), nullptr},
+        {"info line of 2046 characters", around("#EXTINF:60," + std::string(2035, 't') + "\nt.mp3\n"),
          tooLong.c_str()},
         {"info line of 3000 characters", around("#EXTINF:60," + std::string(2989, 't') + "\nt.mp3\n"),
          tooLong.c_str()},
@@ -319,10 +322,14 @@ TEST_F(FaultInjection, EntriesTooLongToSort)
         HostRun run = sort(crlf(c.playlist));
         // The host must really hold the long entry, or nothing is tested.
         EXPECT_EQ(longestLine(run.before), longestLine(c.playlist));
-        if (c.message)
+        if (c.message) {
             expectKept(run, c.message);
-        else
-            expectSorted(run);
+            continue;
+        }
+        // Whole, but for the titles, which are display text.
+        EXPECT_EQ(run.status, 0u) << run.output;
+        EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
+        EXPECT_EQ(firstDifference(sortedByLength(titlesCut(run.before, true)), run.after), "");
     }
 }
 

@@ -248,6 +248,39 @@ TEST_F(PlayerFiles, AnUnchangedFileIsThePlayersOnlyLocationForLocation)
     }
 }
 
+TEST_F(PlayerFiles, AnUnchangedFileThatFailsACheckIsAnOlderExport)
+{
+    // The current player wrote nothing, and the file it left holds another
+    // list than the one it has now: whichever check fails, the file is not
+    // this export's, not one cut short or too long.
+    host.version = 0x5092;
+    host.playlistFolder = newFolder("playlists");
+    host.utf8PlaylistPath = host.playlistFolder + "\\winamp.m3u8";
+    host.exports = false;
+    host.knowsLocations = true;
+    host.locations = {L"C:\\Music\\long.mp3", L"C:\\Music\\short.mp3", L"C:\\Music\\third.mp3"};
+    host.count = 3;
+    const std::string two = "#EXTM3U\r\n#EXTINF:200,Long\r\nC:\\Music\\long.mp3\r\n#EXTINF:90,Short\r\nC:\\Music\\short.mp3\r\n";
+    const struct {
+        const char *name;
+        std::string file;
+    } cases[] = {
+        {"two entries for a list of three", two},
+        {"four entries", two + "a.mp3\r\nb.mp3\r\n"},
+        {"its last line cut", two + "C:\\Mu"},
+        {"a location too long", two + std::string(260, 'p') + "\r\n"},
+        {"a line too long", two + "#EXTINF:1," + std::string(2040, 't') + "\r\nx\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeOldFile(host.utf8PlaylistPath, c.file);
+        runSort(&host);
+        EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: The player did not write its playlist file"});
+        EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), c.file);
+        EXPECT_FALSE(host.cleared);
+    }
+}
+
 TEST_F(PlayerFiles, TheByteOrderMarkStaysWithTheFileAndItsCopy)
 {
     // The current player reads a file without the mark in the ANSI code page.

@@ -7,6 +7,7 @@
 
 #include "bytes_reader.h"
 #include "playlist_file.h"
+#include "entry_limit_cases.h"
 #include "title_cut_cases.h"
 
 namespace {
@@ -180,8 +181,10 @@ TEST(PlaylistRead, Utf8LimitsCountCharacters)
         {"260 two-byte characters", repeated(cyrillic, 260) + "\n", "too long", "too long"},
         {"259 three-byte characters", repeated(kanji, 259) + "\n", "-1||" + repeated(kanji, 259) + "|bare", "too long"},
         {"260 three-byte characters", repeated(kanji, 260) + "\n", "too long", "too long"},
-        {"259 four-byte characters", repeated(face, 259) + "\n", "-1||" + repeated(face, 259) + "|bare", "too long"},
-        {"260 four-byte characters", repeated(face, 259) + "a\n", "too long", "too long"},
+        // The player counts UTF-16 units: two for a four-byte character.
+        {"129 four-byte characters and a byte: 259 units", repeated(face, 129) + "a\n",
+         "-1||" + repeated(face, 129) + "a|bare", "too long"},
+        {"130 four-byte characters: 260 units", repeated(face, 130) + "\n", "too long", "too long"},
         {"259 invalid bytes", repeated("\xFF", 259) + "\n", "-1||" + repeated("\xFF", 259) + "|bare",
          "-1||" + repeated("\xFF", 259) + "|bare"},
         {"260 invalid bytes", repeated("\xFF", 260) + "\n", "too long", "too long"},
@@ -189,13 +192,28 @@ TEST(PlaylistRead, Utf8LimitsCountCharacters)
          "too long"},
         {"invalid sequences just fit", std::string(249, 'a') + allInvalid + "\n",
          "-1||" + std::string(249, 'a') + allInvalid + "|bare", "-1||" + std::string(249, 'a') + allInvalid + "|bare"},
-        {"a line of 1022 characters", "#EXTINF:1," + repeated(kanji, 1012) + "\nx\n",
+        // A line's limit is in bytes: 2045 of a winamp.m3u8.
+        {"a line of 2044 bytes", "#EXTINF:1," + repeated(kanji, 678) + "\nx\n",
          "1|" + repeated(kanji, 255) + "|x|info", "too long"},
-        {"a line of 1023 characters", "#EXTINF:1," + repeated(kanji, 1013) + "\nx\n", "too long", "too long"},
+        {"a line of 2047 bytes", "#EXTINF:1," + repeated(kanji, 679) + "\nx\n", "too long", "too long"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(readEntries(c.body, 1, true), c.utf8) << c.name;
         EXPECT_EQ(readEntries(c.body, 1, false), c.ansi) << c.name << " (8-bit text)";
+    }
+}
+
+// The rows are shared with the end-to-end tests: entry_limit_cases.h.
+TEST(PlaylistRead, EntriesAsLongAsThePlayersLoadKeepsThem)
+{
+    for (const EntryLimitCase &c : k_entryLimitCases) {
+        BytesReader r("#EXTM3U\r\n" + c.lines, c.utf8);
+        PlaylistItem item;
+        ASSERT_EQ(skipPlaylistHeader(&r.reader), k_readOk) << c.name;
+        EXPECT_EQ(readPlaylistEntry(&r.reader, &item), c.kept ? k_readOk : k_readTooLong) << c.name;
+        size_t locationAt = c.lines.find("\r\n") + 2;
+        if (c.kept)
+            EXPECT_EQ(r.fileNameOf(item), c.lines.substr(locationAt, c.lines.size() - 2 - locationAt)) << c.name;
     }
 }
 
@@ -308,14 +326,9 @@ TEST(PlaylistWrite, InfoLinesOnlyWhereTheyWereRead)
 
 TEST(PlaylistWrite, FullRecordsFit)
 {
-    // The longest title and location in four-byte characters, the longest
-    // number, and the sixteen-byte copies' overshoot.
-    const std::string face = "\xF0\x9F\x98\x80";
-    std::string title, path;
-    for (int i = 0; i < 255; ++i)
-        title += face;
-    for (int i = 0; i < 259; ++i)
-        path += face;
+    // The longest title in four-byte characters, the longest location line,
+    // the longest number, and the sixteen-byte copies' overshoot.
+    const std::string title = repeated(k_face, 255), path = k_kanjiUrl;
     std::vector<char> text = textBlock(title + path);
     PlaylistItem item = {(uint32_t)title.size(), 0, (uint16_t)path.size(), (uint16_t)title.size(), 1, 0, INT32_MIN};
     std::vector<char> block(k_itemTextChars, 'z');
@@ -398,14 +411,12 @@ TEST(PlaylistWrite, TheMarkAndTheInfoLinesAsThePlayerWroteThem)
 
 TEST(PlaylistWrite, TheLongestKeptInfoLineFits)
 {
-    // 1022 characters of four bytes each, all but the tag, the comma and
-    // the title before the comma; and the sixteen-byte copies' overshoot.
-    const std::string face = "\xF0\x9F\x98\x80";
-    std::string info = "#EXTINF:1";
-    for (int i = 0; i < 1022 - 11; ++i)
-        info += face;
-    info += ",t";
-    const std::string location = std::string(259, 'p');
+    // An info line of 2045 bytes, nearly all of it four-byte characters
+    // before the comma, and a location line as long; and the sixteen-byte
+    // copies' overshoot.
+    std::string info = "#EXTINF:1" + repeated(k_face, 508) + "xx,t";
+    ASSERT_EQ(info.size(), 2045u);
+    const std::string location = k_kanjiUrl;
     BytesReader r("#EXTM3U\r\n" + info + "\r\n" + location + "\r\n", true);
     PlaylistItem item;
     ASSERT_EQ(skipPlaylistHeader(&r.reader), k_readOk);
@@ -502,18 +513,19 @@ TEST(PlaylistRead, AFileThatCannotBeReadIsAFailureNotAnEnd)
 
 TEST(PlaylistRead, TheTextLimitCoversTheLongestEntries)
 {
-    // A header and count entries of the longest lines the player writes
-    // (a location holds 259 characters), in the widest characters, fit
-    // within the limit and are read whole.
+    // A header and count entries of the longest lines the player's load
+    // reads whole (2045 bytes of a winamp.m3u8, 1022 of a winamp.m3u; a
+    // location of 259 bytes in the latter) fit within the limit and are
+    // read whole.
     for (bool utf8 : {false, true}) {
-        auto longest = [utf8](std::string line, size_t chars = 1022) {
-            for (size_t i = line.size(); i < chars; ++i)
-                line += utf8 ? "\xF0\x9F\x98\x80" : "h";
+        auto longest = [utf8](std::string line) {
+            line.resize(utf8 ? 2045 : 1022, 'h');
             return line + "\r\n";
         };
+        const std::string location = utf8 ? k_kanjiUrl : std::string(259, '\0');
         std::string file = longest("");
         for (int i = 0; i < 3; ++i)
-            file += longest("#EXTINF:1,") + longest(std::string(1, '\0'), 259);
+            file += longest("#EXTINF:1,") + location + "\r\n";
         EXPECT_LE(file.size(), playlistTextLimit(3, utf8)) << utf8;
         BytesReader r(file, utf8, (size_t)playlistTextLimit(3, utf8) + 1);
         PlaylistItem item;

@@ -26,8 +26,13 @@ struct ReferenceOutcome {
 
 namespace reference {
 
-const size_t k_longestLine = 1022;    // the longest line the player writes
-const size_t k_longestLocation = 259; // the longest location it holds
+// What the player's load keeps whole: a line of a winamp.m3u of 1022
+// bytes, one of a winamp.m3u8 of 2045; a location of 259 bytes (ANSI) or
+// 259 UTF-16 units, one that holds "://" of 1038 units (UTF-8).
+const size_t k_longestLine = 1022;
+const size_t k_longestUtf8Line = 2045;
+const size_t k_longestLocation = 259;
+const size_t k_longestStreamLocation = 1038;
 const size_t k_longestTitle = 255;    // the longest title it holds
 const size_t k_windowBytes = 8192;  // what the run looks past its block through
 
@@ -67,12 +72,24 @@ inline size_t characterAt(const std::string &s, size_t i, size_t end, bool utf8)
     return length;
 }
 
-inline size_t charactersIn(const std::string &s, size_t start, size_t end, bool utf8)
+// UTF-16 units: a character of four bytes is two, any other one.
+inline size_t unitsIn(const std::string &s, size_t start, size_t end)
 {
-    size_t characters = 0;
-    for (size_t i = start; i < end; i += characterAt(s, i, end, utf8))
-        ++characters;
-    return characters;
+    size_t units = 0;
+    for (size_t i = start; i < end;) {
+        size_t bytes = characterAt(s, i, end, true);
+        units += bytes == 4 ? 2 : 1;
+        i += bytes;
+    }
+    return units;
+}
+
+inline bool locationKept(const std::string &s, size_t start, size_t end, bool utf8)
+{
+    if (!utf8)
+        return end - start <= k_longestLocation;
+    bool stream = s.substr(start, end - start).find("://") != std::string::npos;
+    return unitsIn(s, start, end) <= (stream ? k_longestStreamLocation : k_longestLocation);
 }
 
 // Where the first characters characters of s[start, end) end.
@@ -161,7 +178,8 @@ inline ReferenceOutcome referenceSort(const std::string &file, uint32_t count, b
     ReferenceOutcome out;
     // A header and, for each entry, an info line and a location, each as
     // long as the player writes them: the most the entries can fill.
-    const uint64_t lineBytes = k_longestLine * (utf8 ? 4 : 1) + 2;
+    const size_t longestLine = utf8 ? k_longestUtf8Line : k_longestLine;
+    const uint64_t lineBytes = longestLine + 2;
     const uint64_t limit = lineBytes * (1 + 2 * (uint64_t)count);
     Reading r = {file, utf8, file.size(), file.size() + 1, 0};
     size_t ctrlZ = file.find('\x1A');
@@ -182,7 +200,7 @@ inline ReferenceOutcome referenceSort(const std::string &file, uint32_t count, b
         if (line.needed > r.capacity) {
             tooLong = true;
             line.needed = r.capacity;
-        } else if (!line.atEnd && charactersIn(file, line.start, line.end, utf8) > k_longestLine) {
+        } else if (!line.atEnd && line.end - line.start > longestLine) {
             tooLong = true;
         }
         at = line.next;
@@ -231,7 +249,7 @@ inline ReferenceOutcome referenceSort(const std::string &file, uint32_t count, b
             if (line.atEnd)
                 return refuse(lastEnded ? endMessage : cutMessage, line.needed);
         }
-        if (charactersIn(file, line.start, line.end, utf8) > k_longestLocation)
+        if (!locationKept(file, line.start, line.end, utf8))
             return refuse(tooLongMessage, line.needed);
         entry.location = file.substr(line.start, line.end - line.start);
         lastEnded = line.ended;

@@ -8,8 +8,9 @@
 // winamp.m3u8 never read); any other answer a host that does not say: a
 // changed winamp.m3u8, else a changed winamp.m3u, but an unchanged
 // winamp.m3u8 beside a changed winamp.m3u is refused. An unchanged file
-// sorts only from 0x5064 to 0xFFFF, and only when every location the player
-// answers is the file's; every other unchanged file is refused.
+// sorts only from 0x5064 to 0xFFFF, only beside a winamp.m3u that the export
+// left unchanged too, and only when every location the player answers is
+// the file's; every other unchanged file is refused.
 #ifndef WHICH_FILE_CASES_H
 #define WHICH_FILE_CASES_H
 
@@ -52,8 +53,13 @@ static const WhichFileCase k_whichFileCases[] = {
      k_refusedNotWritten},
     {"5.66, its winamp.m3u8 not written, other entries", 0x5066, k_writtenFile, k_unchangedFile, k_otherList,
      k_refusedNotWritten},
+    // It writes both files when it writes at all: a winamp.m3u that this
+    // export wrote beside an unchanged winamp.m3u8 is a winamp.m3u8 that it
+    // could not write, even one that holds the list's entries.
     {"5.66, its winamp.m3u8 not written, the list's entries", 0x5066, k_writtenFile, k_unchangedFile,
-     k_listOfTheFile, k_sortsUtf8},
+     k_listOfTheFile, k_refusedNotWritten},
+    {"5.9, its winamp.m3u8 not written, the list's entries", 0x5092, k_writtenFile, k_unchangedFile,
+     k_listOfTheFile, k_refusedNotWritten},
     {"5.66, no winamp.m3u8", 0x5066, k_writtenFile, k_noFile, k_listOfTheFile, k_refusedNotWritten},
     {"5.66, nothing written, the list's entries", 0x5066, k_unchangedFile, k_unchangedFile, k_listOfTheFile,
      k_sortsUtf8},
