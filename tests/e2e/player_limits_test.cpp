@@ -6,6 +6,7 @@
 // write, or one that holds fewer entries than the list.
 #include "host_run.h"
 
+#include "entry_limit_cases.h"
 #include "test_files.h"
 
 #include <string>
@@ -79,6 +80,31 @@ TEST_F(PlayerLimits, AUnicodePlayersLongestEntriesSortAndOneUnitMoreIsRefused)
                 expectKept(run, c.message);
             else
                 expectSorted(run);
+        }
+    }
+}
+
+// The rows are shared with the reader's tests: entry_limit_cases.h. The
+// host keeps its entries whole here, so each reaches the plug-in as written:
+// a winamp.m3u8's rows on both Unicode players, a winamp.m3u's on 5.11.
+TEST_F(PlayerLimits, TheSharedRowsThroughTheHost)
+{
+    for (const EntryLimitCase &c : k_entryLimitCases) {
+        for (PlayerGeneration player : {k_unicode, k_current, k_playlistFolder}) {
+            if (c.utf8 != unicodePlayer(player))
+                continue;
+            SCOPED_TRACE(std::string(playerOption(player)) + ": " + c.name);
+            const std::string text = (player == k_current ? k_utf8Mark : "") +
+                                     crlf("#EXTM3U\n#EXTINF:300,First\nC:\\first.mp3\n") + c.lines +
+                                     crlf("#EXTINF:5,Last\nC:\\last.mp3\n");
+            HostRun run = sort(text, "", player);
+            ASSERT_NE(run.before.find(c.lines), std::string::npos) << "the host did not hold it";
+            if (!c.kept) {
+                expectKept(run, k_tooLong);
+                continue;
+            }
+            EXPECT_EQ(run.status, 0u) << run.output;
+            EXPECT_EQ(firstDifference(sortedByLength(titlesCut(run.before, c.utf8)), run.after), "");
         }
     }
 }
