@@ -138,7 +138,7 @@ LRESULT exportPlaylist(const HostPlaylist *list)
     letGoOfHeldFiles();
     if (g_player.generation != k_currentPlayer || g_player.listModified) {
         writeExport(list);
-        g_player.listModified = 0;
+        markListWritten();
     } else {
         copyIfAsked(); // of the files as they were
     }
@@ -156,6 +156,6 @@ bool startSaved(const HostPlaylist *list)
         saved = writeWholeFile(files[i].path, files[i].bytes, files[i].size) &&
                 setWrittenAgo(files[i].path, k_savedAgeSeconds) && saved;
     freeFiles(files, count);
-    g_player.listModified = 0;
+    markListWritten();
     return saved;
 }

@@ -177,7 +177,9 @@ static void writeOtherEntries(const HostPlaylist *list, const char *path)
         snprintf(entry->location, sizeof entry->location, "%s%s", k_staleLocationPrefix,
                  list->entries[list->count - 1 - i].location);
     }
-    playlistWriteFile(&other, path); /* answer not used: a missing file shows */
+    // In the generation's own form: the current player's marked as UTF-8.
+    FileForm form = ownFileForm();
+    playlistWriteFile(&other, path, &form); /* answer not used: a missing file shows */
     free(other.entries);
 }
 

@@ -23,23 +23,33 @@ static const int k_listId = 100;
 // The current entry's position is shown as "> N".
 static const wchar_t k_currentMark[] = L"> ";
 
-static HWND listOf(HWND window)
+HWND hostListOf(HWND window)
 {
     return GetDlgItem(window, k_listId);
 }
 
 void refreshHostList(HWND window)
 {
-    HWND list = listOf(window);
+    HWND list = hostListOf(window);
     ListView_SetItemCountEx(list, g_playlist.count, 0);
     InvalidateRect(list, NULL, TRUE);
 }
 
-void addPluginMenuEntry(HWND window, int index, const char *description)
+// The plug-ins' entries come first, in the order they were loaded; the
+// separator and Exit stay last.
+void addPluginMenuEntry(HWND window, int index)
 {
     HMENU plugins = GetSubMenu(GetMenu(window), 0);
-    AppendMenuA(plugins, MF_STRING, k_firstPluginCommand + index,
-                description && description[0] ? description : "(no description)");
+    const char *description = g_plugins[index].descriptor->description;
+    InsertMenuA(plugins, (UINT)(GetMenuItemCount(plugins) - 2), MF_BYPOSITION | MF_STRING,
+                k_firstPluginCommand + index, description && description[0] ? description : "(no description)");
+    DrawMenuBar(window);
+}
+
+void removePluginMenuEntries(HWND window)
+{
+    for (int i = 0; i < k_maxPlugins; i++)
+        DeleteMenu(GetMenu(window), k_firstPluginCommand + i, MF_BYCOMMAND); /* answer not used: none there */
     DrawMenuBar(window);
 }
 
@@ -70,8 +80,8 @@ static void createMenu(HWND window)
 {
     HMENU bar = CreateMenu();
     HMENU plugins = CreatePopupMenu();
-    AppendMenuA(plugins, MF_STRING, k_exitCommand, "E&xit");
     AppendMenuA(plugins, MF_SEPARATOR, 0, NULL);
+    AppendMenuA(plugins, MF_STRING, k_exitCommand, "E&xit");
     AppendMenuA(bar, MF_POPUP, (UINT_PTR)plugins, "&Plug-ins");
     SetMenu(window, bar);
 }
@@ -119,16 +129,18 @@ static LRESULT answerRequest(HWND window, WPARAM wParam, LPARAM request)
         // Only the mark moves: playback is not the host's business.
         if (wParam < g_playlist.count) {
             g_playlist.current = (uint32_t)wParam;
-            InvalidateRect(listOf(window), NULL, TRUE);
+            InvalidateRect(hostListOf(window), NULL, TRUE);
         }
         return 0;
     case k_requestPosition:
         return (LRESULT)g_playlist.current;
     case k_requestClear:
         playlistClear(&g_playlist);
-        g_player.listModified = 1;
+        markListModified();
         refreshHostList(window);
         return 0;
+    case k_requestLocation:
+        return locationAnswer(&g_playlist, wParam);
     case k_requestLocationWide:
         return locationWideAnswer(&g_playlist, wParam);
     case k_requestSettingsFolder:
@@ -173,7 +185,7 @@ static LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam,
         createList(window);
         return 0;
     case WM_SIZE:
-        MoveWindow(listOf(window), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        MoveWindow(hostListOf(window), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         return 0;
     case WM_NOTIFYFORMAT:
         return NFR_UNICODE;

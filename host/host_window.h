@@ -25,7 +25,14 @@ HWND createHostWindow(HINSTANCE instance, bool printPositions);
 // Shows the playlist's current contents in the window's list.
 void refreshHostList(HWND window);
 
-// Adds the plug-in's menu entry; its command calls the plug-in's config.
-void addPluginMenuEntry(HWND window, int index, const char *description);
+// The window's list of the playlist, a child of the window.
+HWND hostListOf(HWND window);
+
+// Adds the menu entry of the loaded plug-in g_plugins[index], after those
+// before it and before Exit; its command calls the plug-in's config.
+void addPluginMenuEntry(HWND window, int index);
+
+// Removes the menu entries of the loaded plug-ins, before they are unloaded.
+void removePluginMenuEntries(HWND window);
 
 #endif

@@ -5,10 +5,11 @@
 #include <string.h>
 
 #include "folders.h"
+#include "locations.h"
 #include "requests.h"
 #include "text_coding.h"
 
-Player g_player = {k_classicPlayer, 0x2081, "", "", 1};
+Player g_player = {k_classicPlayer, 0x2081, "", "", 1, 0};
 
 static const struct {
     const char *name;
@@ -21,6 +22,16 @@ static const struct {
     {"unicode", k_unicodePlayer, 0x5066},
     {"current", k_currentPlayer, 0x5092},
 };
+
+void markListModified()
+{
+    g_player.listModified = 1;
+}
+
+void markListWritten()
+{
+    g_player.listModified = 0;
+}
 
 bool playerGenerationNamed(const char *name, PlayerGeneration *generation)
 {
@@ -64,10 +75,14 @@ void startPlayer(const PlayerSettings *settings, HostPlaylist *list)
         g_player.settingsFolder[0] = '\0';
     if (!found || !pathInFolder(g_player.playlistFolder, data, "Playlists"))
         g_player.playlistFolder[0] = '\0';
-    g_player.listModified = 1;
+    markListModified(); // its list is loaded at start
+    g_player.longEntries = settings->longEntries;
     list->utf8Text = unicodeText();
     list->keepsFields = settings->generation == k_currentPlayer;
     list->longEntries = settings->longEntries;
+    list->limits = settings->generation == k_currentPlayer ? k_currentPlayerLimits
+                   : unicodeText()                          ? k_unicodePlayerLimits
+                                                            : k_olderPlayerLimits;
 }
 
 // The data folder too: a folder named on the command line need not be there.
@@ -132,17 +147,47 @@ static bool endsWithNoCase(const char *text, const char *end)
 
 bool loadPlaylistFile(HostPlaylist *list, const char *path)
 {
-    g_player.listModified = 1;
+    markListModified();
     if (!unicodeText())
         return playlistAppendFile(list, path);
     bool utf8 = g_player.generation == k_currentPlayer ? fileBeginsWithMark(path) : endsWithNoCase(path, ".m3u8");
-    return playlistAppendFile(list, path, utf8 ? NULL : ansiToUtf8, utf8);
+    // A name given relative to the working folder is the host's to complete.
+    char full[MAX_PATH], folder[MAX_PATH];
+    DWORD n = GetFullPathNameA(path, MAX_PATH, full, NULL);
+    folderOf(n > 0 && n < MAX_PATH ? full : path, folder);
+    FileReading reading = {utf8 ? NULL : ansiToUtf8, utf8, folder};
+    return playlistAppendFile(list, path, &reading);
 }
 
 FileForm ownFileForm()
 {
-    FileForm form = {NULL, 0, 0, g_player.generation == k_currentPlayer};
+    FileForm form = {NULL, 0, 0, g_player.generation == k_currentPlayer, 0, 0};
+    if (unicodeText() && !g_player.longEntries) {
+        form.locationUnits = k_keptLocationUnits;
+        form.titleUnits = k_exportTitleUnits;
+    }
     return form;
+}
+
+LRESULT locationAnswer(const HostPlaylist *list, WPARAM index)
+{
+    static char answer[k_locationChars];
+    if (index >= list->count)
+        return 0;
+    const char *location = list->entries[index].location;
+    size_t length = strlen(location);
+    if (!unicodeText()) {
+        length = cutLength(location, length, k_keptLocationUnits, sizeof answer - 1, false);
+        memcpy(answer, location, length);
+        answer[length] = '\0';
+        return (LRESULT)answer;
+    }
+    static char cut[k_locationChars];
+    length = unitsCutLength(location, length, k_keptLocationUnits);
+    memcpy(cut, location, length);
+    cut[length] = '\0';
+    utf8ToAnsi(cut, answer, sizeof answer);
+    return (LRESULT)answer;
 }
 
 LRESULT locationWideAnswer(const HostPlaylist *list, WPARAM index)
@@ -153,5 +198,12 @@ LRESULT locationWideAnswer(const HostPlaylist *list, WPARAM index)
     if (index >= list->count)
         return 0;
     toWide(CP_UTF8, list->entries[index].location, answer, k_locationChars);
+    // Never half of a surrogate pair.
+    if (lstrlenW(answer) > (int)k_keptLocationUnits) {
+        size_t end = k_keptLocationUnits;
+        if (answer[end - 1] >= 0xD800 && answer[end - 1] <= 0xDBFF)
+            end--;
+        answer[end] = L'\0';
+    }
     return (LRESULT)answer;
 }

@@ -34,10 +34,16 @@ struct Player {
     // by a clear and by a load; the current player's export writes only
     // while it is set, and clears it.
     int listModified;
+    int longEntries; // its list keeps what it is given whole, and its export writes it so
 };
 
 // Until startPlayer, the classic player.
 extern Player g_player;
+
+// The list changed (a load, a clear), or the player has written its files
+// of it since: the two ways listModified changes after the start.
+void markListModified();
+void markListWritten();
 
 // The generation of a command-line name ("classic", "unicode", ...); false
 // for a name that is none.
@@ -67,16 +73,25 @@ UINT playlistCodePage();
 // Appends a playlist file the way this generation reads it: the Unicode
 // player reads a .m3u8 file as UTF-8 (skipping a byte order mark) and any
 // other as ANSI; the current one reads a file that begins with the mark as
-// UTF-8 and any other, whatever its name, as ANSI. Marks the list modified.
+// UTF-8 and any other, whatever its name, as ANSI. The Unicode players join
+// a local location with the file's folder and drop what does not fit
+// (locations.h). Marks the list modified.
 bool loadPlaylistFile(HostPlaylist *list, const char *path);
 
 // The form of the generation's own playlist file (winamp.m3u8 from 5.3,
-// else winamp.m3u), as the export writes it without a fault.
+// else winamp.m3u), as the export writes it without a fault: the Unicode
+// players' at most 1039 units of a location and 399 of a title.
 FileForm ownFileForm();
 
+// The answer to 211: a pointer to the entry's location as NUL-terminated
+// ANSI (the Unicode players' '?' where the code page holds no character),
+// at most 1039 characters, in memory the next such request reuses; 0 for an
+// index outside the list.
+LRESULT locationAnswer(const HostPlaylist *list, WPARAM index);
+
 // The answer to 214: a pointer to the entry's location as NUL-terminated
-// UTF-16, in memory the next such request reuses; 0 for an index outside
-// the list; 1 before 5.3, where the request is unknown.
+// UTF-16, at most 1039 units, in memory the next such request reuses; 0 for
+// an index outside the list; 1 before 5.3, where the request is unknown.
 LRESULT locationWideAnswer(const HostPlaylist *list, WPARAM index);
 
 #endif

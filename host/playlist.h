@@ -6,15 +6,23 @@
 #include <stddef.h>
 #include <stdint.h>
 
-// A player keeps 259 characters of a location and 255 of a title; the
-// Unicode player counts characters of its UTF-8 text, up to four bytes each,
-// the others bytes. The storage has room for whole lines of the reader's
-// buffer, so that a host asked for long entries can hand a plug-in more than
-// it can hold.
+#include "text_units.h"
+
+// A player before 5.3 keeps 259 characters of a location and 255 of a
+// title, bytes of its text. The storage has room for any location a Unicode
+// player keeps, and for whole lines of the older players' reading, so that
+// a host asked for long entries can hand a plug-in more than it can hold.
 static const int k_locationChars = 4096;
 static const int k_titleChars = 4096;
 static const int k_usualLocationChars = 260;
 static const int k_usualTitleChars = 256;
+// The Unicode players read a line this many bytes (5.3 to 5.8) or UTF-16
+// units (5.9) at a time, the rest of a longer one as the next line; they
+// keep 259 bytes (units) of a title, and their export writes at most 1039
+// units of a location (locations.h) and 399 of a title.
+static const size_t k_unicodeLineLimit = 2046;
+static const size_t k_unicodeTitleLimit = 259;
+static const size_t k_exportTitleUnits = 399;
 // A stream's fields ride on its info line, between the length and the comma
 // (` tvg-logo="..." group-title="News"`); they are kept to this many bytes.
 static const int k_fieldsChars = 1024;
@@ -28,6 +36,14 @@ struct HostEntry {
     char fields[k_fieldsChars]; // as the file gave them, their leading space too; empty for none
 };
 
+// Which player's rules a load follows.
+enum EntryLimits {
+    k_olderPlayerLimits,   // before 5.3: lines of 4095 bytes, the rest dropped; 259 and 255 kept
+    k_unicodePlayerLimits, // 5.3 to 5.8: lines and titles in bytes, locations placed (locations.h)
+    k_currentPlayerLimits, // 5.9: lines and titles in UTF-16 units, locations placed; an empty
+                           // title loses its length
+};
+
 struct HostPlaylist {
     HostEntry *entries;
     uint32_t count;
@@ -36,6 +52,7 @@ struct HostPlaylist {
     int longEntries;  // keep locations and titles whole instead of cutting them
     int utf8Text;     // the text is UTF-8: cuts count characters, never split one
     int keepsFields;  // an info line's fields stay with the entry (else only its length and title)
+    EntryLimits limits; // unless longEntries
 };
 
 // Turns NUL-terminated text from one encoding into another, into at most
@@ -49,6 +66,18 @@ struct FileForm {
     int lineFeedsOnly;      // LF instead of CR LF
     int noLastLineEnd;      // the last line has no line end
     int byteOrderMark;      // the file begins with UTF-8's mark, EF BB BF
+    // The most UTF-16 units of the UTF-8 text written of each location and
+    // title, cut where a character ends; 0 for all of it.
+    size_t locationUnits, titleUnits;
+};
+
+// How a playlist file is read: by default its text as the playlist holds it.
+struct FileReading {
+    TextConversion convert; // from the file's text to the playlist's, or NULL
+    int skipMark;           // a byte order mark that the file begins with is no text of it
+    // The loaded file's folder, that a Unicode player's limits join a local
+    // location with; NULL for none.
+    const char *folder;
 };
 
 // The three bytes of UTF-8's byte order mark.
@@ -59,12 +88,11 @@ void playlistClear(HostPlaylist *list);
 void playlistFree(HostPlaylist *list);
 bool playlistAppend(HostPlaylist *list, const HostEntry *entry);
 
-// Appends the file's entries in file order; convert (or NULL) turns each
-// line into the playlist's text; with skipMark, a byte order mark that the
-// file begins with is no text of it. The current entry stays. False when
-// the file cannot be opened or memory runs out; the entries read until then
-// stay.
-bool playlistAppendFile(HostPlaylist *list, const char *path, TextConversion convert = NULL, bool skipMark = false);
+// Appends the file's entries in file order, read as reading says (NULL: the
+// usual way) under the list's limits; the entries those drop are not added.
+// The current entry stays. False when the file cannot be opened or memory
+// runs out; the entries read until then stay.
+bool playlistAppendFile(HostPlaylist *list, const char *path, const FileReading *reading = NULL);
 
 // The file begins with the byte order mark (false too when it cannot be read).
 bool fileBeginsWithMark(const char *path);
@@ -79,11 +107,5 @@ bool playlistWriteFile(const HostPlaylist *list, const char *path, const FileFor
 
 // "m:ss", or an empty string for an unknown length.
 void formatLength(int32_t seconds, char out[16]);
-
-// The length of the longest start of text[0..length) that holds at most
-// limitChars characters in at most limitBytes bytes, and ends where a
-// character ends. When utf8, a character is a well-formed UTF-8 sequence or
-// a byte that is part of none; else a byte.
-size_t cutLength(const char *text, size_t length, size_t limitChars, size_t limitBytes, bool utf8);
 
 #endif

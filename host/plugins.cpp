@@ -6,7 +6,6 @@
 #include <string.h>
 
 #include "folders.h"
-#include "host_window.h"
 
 LoadedPlugin g_plugins[k_maxPlugins];
 int g_pluginCount;
@@ -51,7 +50,6 @@ int loadPlugin(HWND mainWindow, const char *path, char *error, int errorSize)
     loaded->module = module;
     loaded->descriptor = descriptor;
     lstrcpynA(loaded->path, path, MAX_PATH);
-    addPluginMenuEntry(mainWindow, g_pluginCount, descriptor->description);
     return g_pluginCount++;
 }
 
@@ -83,7 +81,6 @@ void unloadPlugins()
 {
     while (g_pluginCount > 0) {
         LoadedPlugin *last = &g_plugins[--g_pluginCount];
-        DeleteMenu(GetMenu(last->descriptor->hwndParent), k_firstPluginCommand + g_pluginCount, MF_BYCOMMAND);
         last->descriptor->quit();
         FreeLibrary(last->module);
         memset(last, 0, sizeof *last);

@@ -16,8 +16,9 @@ struct LoadedPlugin {
 extern LoadedPlugin g_plugins[k_maxPlugins];
 extern int g_pluginCount;
 
-// LoadLibrary, the export, the two handles, init and a menu entry. Returns
-// the plug-in's index, or -1 with the reason in error.
+// LoadLibrary, the export, the two handles and init. Returns the plug-in's
+// index, for the caller to offer it (a menu entry), or -1 with the reason in
+// error.
 int loadPlugin(HWND mainWindow, const char *path, char *error, int errorSize);
 
 // Every gen_*.dll in the Plugins folder beside the executable; failures are

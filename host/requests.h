@@ -17,6 +17,7 @@ static const LPARAM k_requestExport = 120;      // answers the current entry's i
 static const LPARAM k_requestSetPosition = 121; // wParam: the entry to make current
 static const LPARAM k_requestListLength = 124;
 static const LPARAM k_requestPosition = 125;    // the current entry's index
+static const LPARAM k_requestLocation = 211;     // wParam: an entry; its location in ANSI
 static const LPARAM k_requestLocationWide = 214; // wParam: an entry; its location in UTF-16
 static const LPARAM k_requestSettingsFolder = 335;
 static const LPARAM k_requestPlaylistFolder = 337;

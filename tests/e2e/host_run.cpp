@@ -233,7 +233,7 @@ HostRun HostRunTest::sort(const std::string &playlist, const std::string &option
     if (!writeFileBytes(input, playlist))
         return result;
 
-    result = runHost("--long-entries --auto-sort --dump-before \"" + before + "\" --dump \"" + after + "\" " + options +
+    result = runHost(std::string(playerLimits ? "" : "--long-entries ") + "--auto-sort --dump-before \"" + before + "\" --dump \"" + after + "\" " + options +
                          " \"" + input + "\"",
                      player);
     result.before = readFileBytes(before);

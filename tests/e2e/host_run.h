@@ -69,6 +69,9 @@ protected:
     std::string hostExe;
     std::string pluginOption; // "--plugin ..." when the DLL is not in Plugins
     std::string copies;       // where --export-copy puts the export's files
+    // The host keeps what it loads as the player does (its limits) rather
+    // than whole (--long-entries), for the sorts that follow.
+    bool playerLimits = false;
 
     void SetUp() override;
     void TearDown() override;

@@ -46,7 +46,10 @@ protected:
         const std::string name = unicodePlayer(player) ? "in.m3u8" : "in.m3u";
         const std::string mark = player == k_current ? k_utf8Mark : "";
         ASSERT_TRUE(writeFileBytes(work + "\\" + name, mark + crlf(input)));
-        HostRun r = runHost("--auto-sort --presses " + std::to_string(presses) +
+        // Its playlists give bare names ("a", "2.mp3"), which a Unicode
+        // player's load would place in the file's folder; kept whole, each
+        // entry is held as given.
+        HostRun r = runHost("--long-entries --auto-sort --presses " + std::to_string(presses) +
                                 " --dump-before before.m3u --dump out.m3u " + name,
                             player);
         EXPECT_EQ(r.status, 0u) << r.output;

@@ -105,8 +105,7 @@ TEST_F(HostExeTest, WithoutAPlaylistItStartsWithTheBundledSampleIfThere)
     EXPECT_EQ(r.status, 0u);
     unsigned count = 0;
     ASSERT_EQ(sscanf(r.output.c_str(), "playlist: %u entries", &count), 1) << r.output;
-    EXPECT_GE(count, 30u);
-    EXPECT_LE(count, 50u);
+    EXPECT_EQ(count, 39u);
 }
 
 TEST_F(HostExeTest, TheBundledSampleHoldsUnknownAndEqualLengths)
@@ -148,6 +147,9 @@ TEST_F(HostExeTest, BadCommandLinesEndWithTheirStatus)
         {"--hold-export -5", 2},
         {"--report-version", 2},
         {"--report-version 4294967296", 2},
+        {"--report-version 0x", 2},
+        {"--report-version 0x-1", 2},
+        {"--report-version 0x100000000", 2},
         {"--export-fault m3u8-stuck", 2},
         {"--help --no-such-option", 2},
         {"--print-only --plugin no-such-plugin.dll", 3},
@@ -163,23 +165,36 @@ TEST_F(HostExeTest, BadCommandLinesEndWithTheirStatus)
     }
 }
 
-// Every option in the host's table of options is in its --help, so that an
-// option added to the table and not to the help shows here.
-TEST_F(HostExeTest, HelpListsEveryOptionAndTheExitCodes)
+// The help is printed from the table of options: each option once, at the
+// start of its line, with its help beside it; the exit statuses each with
+// their meaning; and a version in the form it is printed is one that
+// --report-version takes.
+TEST_F(HostExeTest, HelpListsEveryOptionWithItsHelpAndTheExitStatuses)
 {
     HostRun r = run("--help");
     EXPECT_EQ(r.status, 0u);
-    const std::string source = readFileBytes(besideExecutable("host.cpp"));
     std::vector<std::string> options;
-    for (size_t at = source.find("{\"--"); at != std::string::npos; at = source.find("{\"--", at + 1))
-        options.push_back(source.substr(at + 2, source.find('"', at + 2) - at - 2));
-    ASSERT_NE(std::find(options.begin(), options.end(), "--hold-export"), options.end()) << "no table read";
-    for (const std::string &option : options)
-        EXPECT_NE(r.output.find("\r\n  " + option + " "), std::string::npos) << option;
-    size_t codes = r.output.find("Exit status");
-    ASSERT_NE(codes, std::string::npos) << r.output;
+    for (size_t at = r.output.find("\r\n  --"); at != std::string::npos; at = r.output.find("\r\n  --", at + 1)) {
+        const std::string line = r.output.substr(at + 4, r.output.find("\r\n", at + 4) - at - 4);
+        const std::string name = line.substr(0, line.find(' '));
+        EXPECT_EQ(std::count(options.begin(), options.end(), name), 0) << name << " twice";
+        options.push_back(name);
+        EXPECT_GT(line.size(), 24u) << name << " without its help";
+    }
+    // The options of the README's "Running the stand-in host by hand", a few faults' and the help's own.
+    for (const char *option : {"--player", "--data-folder", "--plugin", "--current", "--start-unmodified",
+                               "--start-saved", "--clock-lag", "--print-before", "--auto-sort", "--print-only",
+                               "--timeout-ms", "--long-entries", "--export-fault", "--report-version", "--help"})
+        EXPECT_NE(std::find(options.begin(), options.end(), option), options.end()) << option;
+    size_t statuses = r.output.find("\r\nExit status:\r\n");
+    ASSERT_NE(statuses, std::string::npos) << r.output;
     for (int status = 0; status <= 5; status++)
-        EXPECT_NE(r.output.find(" " + std::to_string(status) + " ", codes), std::string::npos) << status;
+        EXPECT_NE(r.output.find("\r\n  " + std::to_string(status) + "  ", statuses), std::string::npos) << status;
+
+    size_t version = r.output.find("version 0x5066");
+    ASSERT_NE(version, std::string::npos) << r.output;
+    HostRun reported = run("--report-version 0x5066 --print-only");
+    EXPECT_EQ(reported.status, 0u) << reported.output;
 }
 
 // A run that ends by itself may hang inside a plug-in, and its watchdog

@@ -50,6 +50,8 @@ const char k_threeEntries[] = "#EXTM3U\r\n#EXTINF:305,Artist, Title\r\nC:\\music
 
 const LPARAM k_unknownRequests[] = {1, 334, 336, 9999};
 
+const char k_mark[] = "\xEF\xBB\xBF";
+
 class HostPlayerTest : public ::testing::Test {
 protected:
     HWND window = NULL;
@@ -434,15 +436,16 @@ TEST_F(HostPlayerTest, TheAnswersFollowThePlaylistUnlessAFaultGivesThem)
     }
 }
 
-// The Unicode player counts the characters of its UTF-8 text, the older
-// ones bytes: 259 of a location, 255 of a title, and with long entries all.
+// The older players count bytes: 259 of a location, 255 of a title; with
+// long entries every player keeps all. (The Unicode players' own limits:
+// host_limits_test.cpp, and through the host below.)
 TEST_F(HostPlayerTest, EachGenerationKeepsLocationsAndTitlesAsThePlayerDoes)
 {
     const char *const characters[] = {"l", "\xD0\xB6", "\xE6\x97\xA5", "\xF0\x9F\x8E\xB5"}; // 1 to 4 bytes
     const struct {
         PlayerGeneration generation;
         int longEntries;
-    } players[] = {{k_classicPlayer, 0}, {k_playlistFolderPlayer, 0}, {k_unicodePlayer, 0}, {k_unicodePlayer, 1}};
+    } players[] = {{k_classicPlayer, 0}, {k_playlistFolderPlayer, 0}, {k_unicodePlayer, 1}, {k_currentPlayer, 1}};
     for (const auto &p : players) {
         for (const char *character : characters) {
             const size_t width = strlen(character);
@@ -455,13 +458,86 @@ TEST_F(HostPlayerTest, EachGenerationKeepsLocationsAndTitlesAsThePlayerDoes)
                 title += character;
             become(p.generation, p.longEntries);
             playlistClear(&g_playlist);
-            enqueue("long.m3u8", "#EXTINF:1," + title + "\r\n" + location + "\r\n");
+            const std::string mark = p.generation == k_currentPlayer ? k_mark : "";
+            enqueue("long.m3u8", mark + "#EXTINF:1," + title + "\r\n" + location + "\r\n");
             ASSERT_EQ(g_playlist.count, 1u);
-            const bool characters = p.generation == k_unicodePlayer;
-            const size_t keptLocation = p.longEntries ? location.size() : characters ? 259 * width : 259;
-            const size_t keptTitle = p.longEntries ? title.size() : characters ? 255 * width : 255;
+            const size_t keptLocation = p.longEntries ? location.size() : 259;
+            const size_t keptTitle = p.longEntries ? title.size() : 255;
             EXPECT_EQ(std::string(g_playlist.entries[0].location), location.substr(0, keptLocation));
             EXPECT_EQ(std::string(g_playlist.entries[0].title), title.substr(0, keptTitle));
+        }
+    }
+}
+
+const std::string k_note = "\xF0\x9F\x8E\xB5"; // four bytes, two UTF-16 units
+
+// The playlist the host starts with and an enqueue are read alike: what a
+// Unicode player keeps of them is what the host holds, counts and exports
+// whole; what it drops is gone without a word.
+TEST_F(HostPlayerTest, TheUnicodePlayersKeepWhatFitsAndExportItWhole)
+{
+    // A URL of 1038 units, a stream's line of 2045 bytes in 689 units, a
+    // relative location and a local one of 260 units.
+    const std::string url = "https://radio.example/" + std::string(1014, 'u') + k_note;
+    std::string wide = "http://h/";
+    for (int i = 0; i < 678; i++)
+        wide += "\xE6\x97\xA5";
+    wide += "xx";
+    ASSERT_EQ(wide.size(), 2045u);
+    const std::string given = "#EXTM3U\r\n#EXTINF:-1,One\r\n" + url + "\r\n#EXTINF:-1,Two\r\n" + wide +
+                              "\r\n#EXTINF:5,Three\r\nsub\\..\\rel.mp3\r\n#EXTINF:6,Gone\r\nC:\\" +
+                              std::string(257, 'l') + "\r\n";
+    const std::string kept = "#EXTM3U\r\n#EXTINF:-1,One\r\n" + url + "\r\n#EXTINF:-1,Two\r\n" + wide +
+                             "\r\n#EXTINF:5,Three\r\n" + folder + "\\rel.mp3\r\n";
+    for (PlayerGeneration generation : {k_unicodePlayer, k_currentPlayer}) {
+        SCOPED_TRACE(generation);
+        become(generation);
+        playlistClear(&g_playlist);
+        ASSERT_TRUE(writeFileBytes(at("in.m3u8"), k_mark + given));
+        // By a name relative to the working folder, as on the command line.
+        ASSERT_TRUE(loadPlaylistFile(&g_playlist, "in.m3u8"));
+        EXPECT_EQ(request(IPC_GETLISTLENGTH), 3);
+        request(IPC_WRITEPLAYLIST);
+        EXPECT_EQ(readFileBytes(at("Playlists\\winamp.m3u8")), (generation == k_currentPlayer ? k_mark : "") + kept);
+        // An enqueue adds what it keeps, and the count follows.
+        enqueue("more.m3u8", k_mark + given);
+        EXPECT_EQ(request(IPC_GETLISTLENGTH), 6);
+        ASSERT_GE(request(k_requestLocationWide, 0), 0x10000);
+        EXPECT_EQ(lstrlenW((const wchar_t *)request(k_requestLocationWide, 0)), 1038);
+        EXPECT_EQ(std::string((const char *)request(k_requestLocation, 0)), url.substr(0, url.size() - 4) + "??");
+    }
+}
+
+// The location requests answer at most 1039 units, never half a character,
+// whatever the list holds (long entries let it hold more).
+TEST_F(HostPlayerTest, TheLocationRequestsAnswerAtMost1039Characters)
+{
+    const std::string base = "https://radio.example/" + std::string(1015, 'u'); // 1037 units
+    const struct {
+        const char *name;
+        std::string location;
+        int wideUnits;
+        size_t ansiBytes;
+    } cases[] = {
+        {"1039 units", base + "uu", 1039, 1039},
+        {"1040 units", base + "uuu", 1039, 1039},
+        {"a four-byte character at units 1039 and 1040", base + "u" + k_note, 1038, 1038},
+        {"1500 units", base + std::string(463, 'u'), 1039, 1039},
+    };
+    for (PlayerGeneration generation : {k_playlistFolderPlayer, k_unicodePlayer, k_currentPlayer}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::to_string(generation) + ": " + c.name);
+            become(generation, 1);
+            playlistClear(&g_playlist);
+            const std::string mark = generation == k_currentPlayer ? k_mark : "";
+            enqueue("in.m3u8", mark + "#EXTINF:1,T\r\n" + c.location + "\r\n");
+            ASSERT_EQ(g_playlist.count, 1u);
+            EXPECT_EQ(strlen((const char *)request(k_requestLocation, 0)),
+                      generation == k_playlistFolderPlayer ? 1039u : c.ansiBytes);
+            if (generation >= k_unicodePlayer) {
+                EXPECT_EQ(lstrlenW((const wchar_t *)request(k_requestLocationWide, 0)), c.wideUnits);
+            }
+            EXPECT_EQ(request(k_requestLocation, 1), 0) << "past the end";
         }
     }
 }
@@ -677,8 +753,6 @@ TEST_F(HostPlayerTest, EveryExportLeavesAByteExactCopy)
     EXPECT_EQ(readFileBytes(copies + "\\winamp.m3u8"), k_unicodeTitles);
     removeTree(copies);
 }
-
-const char k_mark[] = "\xEF\xBB\xBF";
 
 // The current player's list is modified at start, by a clear and by a load;
 // its export writes only a modified list, and then it is no longer. Every

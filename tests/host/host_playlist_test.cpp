@@ -194,21 +194,22 @@ TEST_F(HostPlaylistTest, AListThatKeepsFieldsKeepsWhatLiesBetweenTheLengthAndThe
 TEST_F(HostPlaylistTest, AMarkAtTheStartIsSkippedOnlyWhenAsked)
 {
     const std::string marked = "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:5,T\r\na.mp3\r\n";
+    const FileReading skipping = {NULL, 1, NULL}, notSkipping = {NULL, 0, NULL};
     ASSERT_TRUE(writeFileBytes(path, marked));
     EXPECT_TRUE(fileBeginsWithMark(path.c_str()));
-    ASSERT_TRUE(playlistAppendFile(&list, path.c_str(), NULL, true));
+    ASSERT_TRUE(playlistAppendFile(&list, path.c_str(), &skipping));
     ASSERT_EQ(list.count, 1u);
     EXPECT_STREQ(list.entries[0].location, "a.mp3");
     // Not skipped, the mark and the header are a location of their own.
     playlistClear(&list);
-    ASSERT_TRUE(playlistAppendFile(&list, path.c_str(), NULL, false));
+    ASSERT_TRUE(playlistAppendFile(&list, path.c_str(), &notSkipping));
     ASSERT_EQ(list.count, 2u);
     EXPECT_STREQ(list.entries[0].location, "\xEF\xBB\xBF#EXTM3U");
     // A mark after the start is text.
     ASSERT_TRUE(writeFileBytes(path, "#EXTM3U\r\n\xEF\xBB\xBF" "a.mp3\r\n"));
     EXPECT_FALSE(fileBeginsWithMark(path.c_str()));
     playlistClear(&list);
-    ASSERT_TRUE(playlistAppendFile(&list, path.c_str(), NULL, true));
+    ASSERT_TRUE(playlistAppendFile(&list, path.c_str(), &skipping));
     ASSERT_EQ(list.count, 1u);
     EXPECT_STREQ(list.entries[0].location, "\xEF\xBB\xBF" "a.mp3");
     for (const char *shortFile : {"", "\xEF\xBB"}) {

@@ -87,7 +87,8 @@ protected:
     void load(const std::string &bytes, TextConversion convert = NULL)
     {
         ASSERT_TRUE(writeFileBytes(path, bytes));
-        ASSERT_TRUE(playlistAppendFile(&list, path.c_str(), convert));
+        const FileReading reading = {convert, 0, NULL};
+        ASSERT_TRUE(playlistAppendFile(&list, path.c_str(), &reading));
     }
 
     std::string formatted(const FileForm *form)
@@ -108,19 +109,19 @@ TEST_F(HostTextTest, FormsOfTheWrittenFile)
         FileForm form;
         const char *bytes;
     } cases[] = {
-        {"usual", {NULL, 0, 0, 0}, "#EXTM3U\r\n#EXTINF:5,Title\r\na.mp3\r\nb.mp3\r\n"},
-        {"line feeds only", {NULL, 1, 0, 0}, "#EXTM3U\n#EXTINF:5,Title\na.mp3\nb.mp3\n"},
-        {"no last line end", {NULL, 0, 1, 0}, "#EXTM3U\r\n#EXTINF:5,Title\r\na.mp3\r\nb.mp3"},
-        {"converted titles and locations, never the tags", {upperCase, 0, 0, 0},
+        {"usual", {NULL, 0, 0, 0, 0, 0}, "#EXTM3U\r\n#EXTINF:5,Title\r\na.mp3\r\nb.mp3\r\n"},
+        {"line feeds only", {NULL, 1, 0, 0, 0, 0}, "#EXTM3U\n#EXTINF:5,Title\na.mp3\nb.mp3\n"},
+        {"no last line end", {NULL, 0, 1, 0, 0, 0}, "#EXTM3U\r\n#EXTINF:5,Title\r\na.mp3\r\nb.mp3"},
+        {"converted titles and locations, never the tags", {upperCase, 0, 0, 0, 0, 0},
          "#EXTM3U\r\n#EXTINF:5,TITLE\r\nA.MP3\r\nB.MP3\r\n"},
-        {"the byte order mark first", {NULL, 0, 0, 1}, "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:5,Title\r\na.mp3\r\nb.mp3\r\n"},
+        {"the byte order mark first", {NULL, 0, 0, 1, 0, 0}, "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:5,Title\r\na.mp3\r\nb.mp3\r\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(formatted(&c.form), c.bytes);
     }
     playlistClear(&list);
-    FileForm noLastLineEnd = {NULL, 0, 1, 0};
+    FileForm noLastLineEnd = {NULL, 0, 1, 0, 0, 0};
     EXPECT_EQ(formatted(&noLastLineEnd), "#EXTM3U");
 }
 

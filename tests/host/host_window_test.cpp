@@ -43,6 +43,7 @@ protected:
 
     void TearDown() override
     {
+        removePluginMenuEntries(window);
         unloadPlugins();
         DestroyWindow(window);
         playlistFree(&g_playlist);
@@ -71,7 +72,7 @@ protected:
     std::string cell(int row, int column)
     {
         char text[300] = "";
-        ListView_GetItemText(GetDlgItem(window, 100), row, column, text, sizeof text);
+        ListView_GetItemText(hostListOf(window), row, column, text, sizeof text);
         return text;
     }
 
@@ -80,6 +81,8 @@ protected:
         char error[300];
         int index = loadPlugin(window, k_testPlugin, error, sizeof error);
         EXPECT_GE(index, 0) << error;
+        if (index >= 0)
+            addPluginMenuEntry(window, index); // as the host offers it
         return index;
     }
 
@@ -171,6 +174,11 @@ TEST_F(HostWindowTest, LoadingWritesBothHandlesBeforeInitAndAddsAMenuEntry)
     char text[64] = "";
     GetMenuStringA(GetMenu(window), k_firstPluginCommand, text, sizeof text, MF_BYCOMMAND);
     EXPECT_STREQ(text, k_testPluginDescription);
+    // The plug-ins first, Exit last.
+    HMENU plugins = GetSubMenu(GetMenu(window), 0);
+    ASSERT_EQ(GetMenuItemCount(plugins), 3);
+    EXPECT_EQ(GetMenuItemID(plugins, 0), (UINT)k_firstPluginCommand);
+    EXPECT_EQ(GetMenuItemID(plugins, 2), (UINT)k_exitCommand);
 }
 
 TEST_F(HostWindowTest, UnloadingCallsQuitThenFreesTheModule)
@@ -179,6 +187,7 @@ TEST_F(HostWindowTest, UnloadingCallsQuitThenFreesTheModule)
     // A reference of our own keeps the record readable after the host's FreeLibrary.
     HMODULE pin = LoadLibraryA(k_testPlugin);
     TestPluginRecord *seen = record();
+    removePluginMenuEntries(window);
     unloadPlugins();
     EXPECT_EQ(seen->quitCalls, 1);
     EXPECT_EQ(seen->configCalls, 0);

@@ -1,0 +1,342 @@
+// The command line as one table: each option's name, how its value is
+// read and where it goes, and its help, which --help prints in table order.
+#include "command_line.h"
+
+#include <stddef.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+// How an option's value is read, and into what kind of field.
+enum OptionKind {
+    k_flag,       // no value: the int field becomes 1
+    k_count,      // 0 to 100000000, into an int
+    k_positive,   // the same, above 0
+    k_text,       // the value itself, into a const char *
+    k_answer,     // any 32-bit value, into an AnswerOverride
+    k_generation, // a player generation's name
+    k_fault,      // an export fault's name
+    k_hold,       // a count or "forever", into an int
+    k_plugin,     // one more plug-in to load; no field
+};
+
+struct OptionEntry {
+    const char *name;
+    const char *value;   // the name of its value in the help ("GEN"); NULL for none
+    OptionKind kind;
+    size_t field;        // offset in Options
+    const char *section; // printed before it, after a blank line; NULL for none
+    const char *help;    // its lines: the first beside its name, the others as they are
+};
+
+static const OptionEntry k_options[] = {
+    {"--player", "GEN", k_generation, offsetof(Options, player.generation), "The player:",
+         "the generation it stands in for (default unicode):\n"
+         "      classic          before 2.90: answers 1 to every request it does not\n"
+         "                       know, 335 and 337 too; exports winamp.m3u beside\n"
+         "                       zemro_host.exe; version 0x2081\n"
+         "      settings-folder  2.90 to 5.10: 335 names DATA\\Settings, the export goes\n"
+         "                       there; 337 answers 1; version 0x2095\n"
+         "      playlist-folder  5.11 to 5.2x: 337 names DATA\\Playlists, the export goes\n"
+         "                       there; 335 as above; version 0x5012\n"
+         "      unicode          5.3 to 5.8: as playlist-folder, with Unicode text:\n"
+         "                       each export writes winamp.m3u in the ANSI code page\n"
+         "                       (characters it cannot hold become '?') and winamp.m3u8\n"
+         "                       in UTF-8; it reads a .m3u8 file as UTF-8 (skipping a\n"
+         "                       byte order mark) and any other as ANSI; 214 answers\n"
+         "                       an entry's location in UTF-16; version 0x5066. It\n"
+         "                       reads a line 2046 bytes at a time (the rest of a\n"
+         "                       longer one is the next line) and keeps 259 bytes of\n"
+         "                       a title; a location with :// in it, or a drive's\n"
+         "                       root, it keeps up to 1039 UTF-16 units; any other it\n"
+         "                       joins with the loaded file's folder and drops the\n"
+         "                       entry, without a word, when that is over 259 units.\n"
+         "                       Its export writes at most 1039 units of a location\n"
+         "                       and 399 of a title\n"
+         "      current          5.9: as unicode, except that its winamp.m3u8 begins\n"
+         "                       with the byte order mark EF BB BF; it reads a file\n"
+         "                       that begins with the mark as UTF-8 and any other,\n"
+         "                       .m3u8 or not, as ANSI; an info line's fields between\n"
+         "                       its length and its comma (-1 group-title=\"News\",T)\n"
+         "                       stay with the entry and are written back; and its\n"
+         "                       export writes the two files only when its list was\n"
+         "                       modified (at start, by a clear, by an enqueue) since\n"
+         "                       it last wrote them, else nothing; it reads a line\n"
+         "                       2046 UTF-16 units at a time and keeps 259 units of a\n"
+         "                       title, and an info line without a title loses its\n"
+         "                       length too; version 0x5092\n"
+         "                     The version request (0) answers the version; 211 and 214\n"
+         "                     (an index in wParam) answer 0 for an index outside the\n"
+         "                     list, and at most 1039 characters of a location; 214\n"
+         "                     answers 1 before unicode, as any request a player does\n"
+         "                     not know.\n"},
+    {"--data-folder", "DIR", k_text, offsetof(Options, player.dataFolder), NULL,
+         "DATA, the folder of Settings\\ and Playlists\\ (default: the\n"
+         "                     folder of zemro_host.exe); they are made when first needed\n"},
+    {"--plugin", "DLL", k_plugin, 0 /* none */, NULL,
+         "load this plug-in too, before the gen_*.dll files of the\n"
+         "                     Plugins folder beside zemro_host.exe (up to 8 times)\n"},
+    {"--current", "N", k_positive, offsetof(Options, current), NULL,
+         "make entry N (from 1) of the loaded playlist current\n"},
+    {"--start-unmodified", NULL, k_flag, offsetof(Options, startUnmodified), NULL,
+         "start with the list not modified, as if the player had\n"
+         "                     written its files since it loaded it (matters to current)\n"},
+    {"--start-saved", NULL, k_flag, offsetof(Options, startSaved), NULL,
+         "once the playlist is loaded, write the export's files of\n"
+         "                     it, without a fault, and set their last write an hour\n"
+         "                     back; then as --start-unmodified: a player that exported\n"
+         "                     its list an hour ago and has not changed it since\n"},
+    {"--print-before", NULL, k_flag, offsetof(Options, printBefore),
+         "The current entry: the export request (120) and the position request (125)\n"
+         "answer its index from 0; the set-position request (121) with an index of the\n"
+         "playlist makes that entry current (any other index changes nothing) and leaves\n"
+         "playback alone. Clearing (101) leaves no entry but index 0; an enqueue leaves\n"
+         "the current entry as it was. The list marks it as \"> N\".\n"
+         "\n"
+         "Runs without a person:",
+         "print the playlist once loaded\n"},
+    {"--print-only", NULL, k_flag, offsetof(Options, printOnly), NULL,
+         "print the playlist and exit, showing no dialog\n"},
+    {"--auto-sort", NULL, k_flag, offsetof(Options, autoSort), NULL,
+         "open the first plug-in's dialog, press its default\n"
+         "                     button, close it, print the playlist and exit\n"},
+    {"--presses", "N", k_count, offsetof(Options, automation.presses), NULL,
+         "press the button N times in that one opening (default 1)\n"},
+    {"--print-press-times", NULL, k_flag, offsetof(Options, automation.printPressTimes), NULL,
+         "after each press, print \"press <n> took <ms> ms\"\n"},
+    {"--hold-ms", "MS", k_count, offsetof(Options, automation.holdMs), NULL,
+         "keep the dialog up MS milliseconds after the last press\n"},
+    {"--screenshot", "FILE", k_text, offsetof(Options, automation.screenshot), NULL,
+         "save the desktop as a BMP file after the last press\n"},
+    {"--dump", "FILE", k_text, offsetof(Options, dump), NULL,
+         "at exit, write the playlist to FILE in the form of the\n"
+         "                     generation's own file, its text as the playlist holds it\n"
+         "                     (UTF-8 for unicode and current, with the mark for current)\n"},
+    {"--dump-before", "FILE", k_text, offsetof(Options, dumpBefore), NULL,
+         "the same, as soon as the playlist is loaded\n"},
+    {"--print-positions", NULL, k_flag, offsetof(Options, printPositions), NULL,
+         "print \"set position: <index>\" (wParam as a signed\n"
+         "                     number) for each set-position request (121), as it\n"
+         "                     arrives, whether or not it names an entry\n"},
+    {"--timeout-ms", "MS", k_count, offsetof(Options, timeoutMs), NULL,
+         "end the process with status 5 after MS milliseconds; 0\n"
+         "                     never. Default: 60000 for a run with --auto-sort or\n"
+         "                     --print-only, else never: a run by hand is not ended\n"},
+    {"--help", NULL, k_flag, offsetof(Options, help), NULL,
+         "print this and exit\n"},
+    {"--long-entries", NULL, k_flag, offsetof(Options, player.longEntries), "Faults, for tests:",
+         "keep every entry as the file gives it, up to 4095 bytes\n"
+         "                     of a line: nothing cut, joined or dropped, and the export\n"
+         "                     writes it whole (a player before 5.3 keeps 259 and 255\n"
+         "                     characters of a location and a title; unicode and\n"
+         "                     current as above)\n"},
+    {"--report-version", "N", k_answer, offsetof(Options, faults.version), NULL,
+         "answer the version request with N (1: a player that does\n"
+         "                     not say, as it answers any request it does not know)\n"},
+    {"--report-count", "N", k_answer, offsetof(Options, faults.listLength), NULL,
+         "answer the list length request with N, whatever the\n"
+         "                     playlist holds\n"},
+    {"--report-current", "N", k_answer, offsetof(Options, faults.current), NULL,
+         "answer the export request with N instead of the current\n"
+         "                     entry's index\n"
+         "                     N of these three: -2147483648 to 4294967295, a negative\n"
+         "                     N as the 32-bit pattern it stands for\n"},
+    {"--load-fault", NULL, k_flag, offsetof(Options, faults.loadFails), NULL,
+         "an enqueue (WM_COPYDATA) loads nothing\n"},
+    {"--export-fault", "KIND", k_fault, offsetof(Options, faults.exportFault), NULL,
+         "make the export request go wrong; each applies to every\n"
+         "                     file the export writes (for the unicode player winamp.m3u\n"
+         "                     and winamp.m3u8), in its generation's folder:\n"
+         "      no-file          leave no file (any old one deleted)\n"
+         "      folder           leave a folder of the file's name instead\n"
+         "      locked           write it, then hold it open sharing nothing, so it\n"
+         "                       cannot be opened at all\n"
+         "      read-only        write it and give it the read-only attribute\n"
+         "      no-write-sharing write it, then hold it open sharing reading only, so it\n"
+         "                       cannot be opened for writing\n"
+         "      disk-full        write it with LF line ends alone, then fill its disk\n"
+         "                       with winamp.m3u.fill beside it\n"
+         "      stale            write it as usual, then set its last write an hour back:\n"
+         "                       the playlist as it is, its time as if no new export\n"
+         "      stale-m3u8       once the playlist is loaded, leave a winamp.m3u8 last\n"
+         "                       written an hour ago holding as many other entries (the\n"
+         "                       playlist reversed, each location after \"stale-\"); each\n"
+         "                       export writes winamp.m3u alone, as m3u-only\n"
+         "      m3u8-held        as stale-m3u8, and another program holds that old\n"
+         "                       winamp.m3u8 open sharing reading only while the export\n"
+         "                       writes: winamp.m3u is fresh, the write of winamp.m3u8\n"
+         "                       fails and the old one stays\n"
+         "      m3u-only         write winamp.m3u alone: a winamp.m3u8 there stays as it\n"
+         "                       was (with --start-saved: the list, an hour old)\n"
+         "      unwritten        write nothing and say nothing, as a write that failed:\n"
+         "                       the files there stay as they were\n"
+         "      cut-short        fill the disk with winamp.m3u.fill, then free half the\n"
+         "                       file's size and write it: the file stops where the disk\n"
+         "                       ends (at a block's end where the disk frees whole blocks)\n"
+         "      no-last-line-end write it without its last CR LF\n"
+         "                     A held file stays open until the next export or exit.\n"},
+    {"--hold-export", "MS", k_hold, offsetof(Options, faults.holdExportMs), NULL,
+         "after each export another program (a virus scanner, say)\n"
+         "                     holds each file it wrote open for MS milliseconds, sharing\n"
+         "                     reading and writing but not deleting, so that the file\n"
+         "                     cannot be replaced; \"forever\": until the next export or\n"
+         "                     exit. It lets go from a thread of its own.\n"},
+    {"--export-copy", "DIR", k_text, offsetof(Options, exporting.copyFolder), NULL,
+         "after each export, put a byte-exact copy of each file it\n"
+         "                     left (winamp.m3u, winamp.m3u8) into DIR, and remove the\n"
+         "                     copy of a file it left none of\n"},
+    {"--clock-lag", "S", k_count, offsetof(Options, exporting.clockLagSeconds), NULL,
+         "after each export, set the last write of each file it\n"
+         "                     wrote S seconds back, as a server whose clock lags does\n"},
+    {"--pause-after-export", "FILE", k_text, offsetof(Options, exporting.pauseFile), NULL,
+         "after each export (and its faults), make FILE and\n"
+         "                     wait until another program removes it, at most 20 s: a\n"
+         "                     test's moment to change the export's disk\n"},
+};
+
+static const char k_usageStart[] =
+    "usage: zemro_host [options] [playlist]\n"
+    "\n"
+    "A stand-in for the player: a window that lists a playlist, loads general-purpose\n"
+    "plug-ins and answers their requests as one generation of the player does. Its\n"
+    "Plug-ins menu opens a plug-in's dialog. Without a playlist named it loads\n"
+    "sample.m3u from its own folder, if there; the unicode and current players\n"
+    "sample.m3u8.\n";
+
+static const char k_usageEnd[] =
+    "A printed playlist is a line \"<label>: <N> entries\" (label before, after or\n"
+    "playlist), then one line per entry, fields separated by one TAB:\n"
+    "  <position from 1> <length in seconds, -1 unknown> <m:ss, empty if unknown>\n"
+    "  <title> <location>\n"
+    "and, when there are entries, \"current: <position from 1>\". Text is printed as\n"
+    "the playlist holds it (UTF-8 for the unicode player). With --auto-sort the host\n"
+    "also prints, as they happen: \"pressed <n>\" after each press has returned,\n"
+    "\"message box: <caption>: <text>\" for each one dismissed (a line break in the\n"
+    "text as \\n), \"progress bar: enabled|disabled <position>/<maximum>\" for each\n"
+    "bar in the dialog after the last press, \"screenshot: <file>\" and \"holding <ms>\n"
+    "ms\". Lines end in CR LF, as the C runtime writes text.\n";
+
+static const struct {
+    ExitStatus status;
+    const char *meaning;
+} k_exitStatuses[] = {
+    {k_exitDone, "all went well (and --help)"},
+    {k_exitNotDriven, "a message box appeared or the dialog could not be driven"},
+    {k_exitBadStart, "bad command line, unreadable playlist, a --current that names no\n"
+                     "     entry, a dump or a saved start not written"},
+    {k_exitNoPlugin, "a named plug-in failed to load or none is loaded for --auto-sort"},
+    {k_exitNoWindow, "the main window could not be made (no display)"},
+    {k_exitWatchdog, "the watchdog of --timeout-ms ended the run"},
+};
+
+// The help's first line starts in this column, or two spaces after a
+// longer name.
+static const int k_helpColumn = 21;
+
+void printUsage()
+{
+    fputs(k_usageStart, stdout);
+    for (size_t i = 0; i < sizeof k_options / sizeof k_options[0]; i++) {
+        const OptionEntry *option = &k_options[i];
+        if (option->section)
+            printf("\n%s\n", option->section);
+        int n = printf("  %s%s%s", option->name, option->value ? " " : "", option->value ? option->value : "");
+        printf("%*s%s", n < k_helpColumn - 1 ? k_helpColumn - n : 2, "", option->help);
+    }
+    printf("\n%s\nExit status:\n", k_usageEnd);
+    for (size_t i = 0; i < sizeof k_exitStatuses / sizeof k_exitStatuses[0]; i++)
+        printf("  %d  %s\n", (int)k_exitStatuses[i].status, k_exitStatuses[i].meaning);
+}
+
+static bool parseCount(const char *text, int *value)
+{
+    char *end;
+    long n = strtol(text, &end, 10);
+    if (end == text || *end != '\0' || n < 0 || n > 100000000)
+        return false;
+    *value = (int)n;
+    return true;
+}
+
+// An answer of the fault options: any 32-bit value, signed or not.
+static bool parseAnswer(const char *text, AnswerOverride *answer)
+{
+    char *end;
+    // In hex as --help prints the versions (0x5066), else in decimal.
+    bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    long long n = strtoll(hex ? text + 2 : text, &end, hex ? 16 : 10);
+    if (hex && (end == text + 2 || text[2] == '-' || text[2] == '+'))
+        return false;
+    if (end == text || *end != '\0' || n < INT32_MIN || n > (long long)UINT32_MAX)
+        return false;
+    answer->given = 1;
+    answer->value = (LRESULT)(DWORD)n;
+    return true;
+}
+
+static bool setOption(const OptionEntry *entry, const char *value, Options *options)
+{
+    void *field = (char *)options + entry->field;
+    switch (entry->kind) {
+    case k_flag:
+        *(int *)field = 1;
+        return true;
+    case k_count:
+        return parseCount(value, (int *)field);
+    case k_positive:
+        return parseCount(value, (int *)field) && *(int *)field > 0;
+    case k_text:
+        *(const char **)field = value;
+        return true;
+    case k_answer:
+        return parseAnswer(value, (AnswerOverride *)field);
+    case k_generation:
+        return playerGenerationNamed(value, (PlayerGeneration *)field);
+    case k_fault:
+        return exportFaultNamed(value, (ExportFault *)field);
+    case k_hold:
+        if (strcmp(value, "forever") == 0) {
+            *(int *)field = k_holdForever;
+            return true;
+        }
+        return parseCount(value, (int *)field);
+    case k_plugin:
+        if (options->pluginCount == k_maxNamedPlugins)
+            return false;
+        options->plugins[options->pluginCount++] = value;
+        return true;
+    }
+    return false;
+}
+
+static const OptionEntry *optionNamed(const char *name)
+{
+    for (size_t i = 0; i < sizeof k_options / sizeof k_options[0]; i++) {
+        if (strcmp(name, k_options[i].name) == 0)
+            return &k_options[i];
+    }
+    return NULL;
+}
+
+bool parseOptions(int argc, char **argv, Options *options)
+{
+    memset(options, 0, sizeof *options);
+    options->automation.presses = 1;
+    options->timeoutMs = -1;
+    options->player.generation = k_unicodePlayer;
+    for (int i = 1; i < argc; i++) {
+        const char *arg = argv[i];
+        const OptionEntry *entry = optionNamed(arg);
+        if (!entry && arg[0] != '-' && !options->playlist) {
+            options->playlist = arg;
+            continue;
+        }
+        const char *value = entry && entry->kind != k_flag ? (i + 1 < argc ? argv[++i] : NULL) : "";
+        if (!entry || !value || !setOption(entry, value, options)) {
+            fprintf(stderr, "zemro_host: bad option or missing value: %s (--help lists the options)\n", arg);
+            return false;
+        }
+    }
+    return true;
+}
+
