@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "entry_limits.h"
 #include "playlist_item.h"
 
 enum ReadResult {
@@ -31,10 +32,6 @@ const size_t k_readChunkChars = ZEMRO_READ_CHUNK_CHARS;
 // past the end of the last line: the block the file is read into has this
 // much room beyond its capacity.
 const size_t k_textSlack = 16;
-
-// The most of the file that a header and count entries can fill: beyond
-// that, only lines that are no entry may follow.
-uint64_t playlistTextLimit(uint32_t count, bool utf8);
 
 // Reads a playlist file opened in binary mode the way the runtime's text
 // mode would present it (CR LF as LF, a Ctrl-Z byte as the end of the

@@ -8,6 +8,7 @@
 // unless a case is about where another generation keeps its file. (Which
 // file the version the host gives points to: unchanged_export_test.cpp.)
 #include "host_run.h"
+#include "reference_playlist.h"
 
 #include "count_cases.h"
 #include "test_files.h"
@@ -156,7 +157,7 @@ TEST_F(FaultInjection, APlayerBefore53SortsWinampM3uWhateverWinampM3u8IsBesideIt
         HostRun run = sort(crlf(k_playlist), "", k_playlistFolder);
         expectSorted(run);
         EXPECT_EQ(readFileBytes(exportFolder(k_playlistFolder) + "\\winamp.m3u"), run.after) << "not the file sorted";
-        EXPECT_TRUE(readFileBytes(exportFolder(k_playlistFolder) + "\\winamp.m3u8") == other) << "changed by the run";
+        EXPECT_EQ(firstDifference(other, readFileBytes(exportFolder(k_playlistFolder) + "\\winamp.m3u8")), "") << "changed by the run";
     }
 }
 
@@ -176,7 +177,7 @@ TEST_F(FaultInjection, AReloadThatLoadsNothingLeavesTheSortedPlaylistInACopy)
         EXPECT_EQ(boxes[0].compare(0, start.size(), start), 0) << boxes[0];
         EXPECT_TRUE(endsWith(boxes[0], copy)) << boxes[0] << "\ndoes not end with " << copy;
         ASSERT_EQ(entriesOf(run.before).size(), (size_t)k_playlistEntries);
-        const std::string sorted = sortedByLength(run.before);
+        const std::string sorted = referenceSorted(run.before, unicodePlayer(player));
         EXPECT_EQ(firstDifference(sorted, readFileBytes(copy)), "") << "the copy is not the sorted bytes";
         EXPECT_EQ(run.after, "#EXTM3U\r\n") << "the playlist is not as the failed load left it";
     }
@@ -303,17 +304,14 @@ TEST_F(FaultInjection, EntriesTooLongToSort)
         std::string playlist;
         const char *message; // none: the entry fits and the run must go through
     } cases[] = {
-        {"location of 259 characters", around("#EXTINF:60,T\n" + std::string(259, 'l') + "\n"), nullptr},
-        {"location of 260 characters", around("#EXTINF:60,T\n" + std::string(260, 'l') + "\n"), tooLong.c_str()},
         {"location of 260 without an info line", around(std::string(260, 'l') + "\n"), tooLong.c_str()},
         {"location of 1023 characters", around("#EXTINF:60,T\n" + std::string(1023, 'l') + "\n"), tooLong.c_str()},
         {"location of 4000 characters", around(std::string(4000, 'l') + "\n"), tooLong.c_str()},
         {"title of 255 characters", around("#EXTINF:60," + std::string(255, 't') + "\nt.mp3\n"), nullptr},
-        // A Unicode player's load reads a line of 2045 bytes whole.
+        // The bounds themselves are the shared rows of entry_limit_cases.h
+        // (player_limits_test.cpp); these are what lies around them. A
+        // Unicode player's load reads a line of 2045 bytes whole.
         {"info line of 1023 characters", around("#EXTINF:60," + std::string(1012, 't') + "\nt.mp3\n"), nullptr},
-        {"info line of 2045 characters", around("#EXTINF:60," + std::string(2034, 't') + "\nt.mp3\n"), nullptr},
-        {"info line of 2046 characters", around("#EXTINF:60," + std::string(2035, 't') + "\nt.mp3\n"),
-         tooLong.c_str()},
         {"info line of 3000 characters", around("#EXTINF:60," + std::string(2989, 't') + "\nt.mp3\n"),
          tooLong.c_str()},
         {"the last entry too long", "#EXTM3U\n#EXTINF:9,A\na\n#EXTINF:1,B\n" + std::string(300, 'b') + "\n",
@@ -331,7 +329,7 @@ TEST_F(FaultInjection, EntriesTooLongToSort)
         // Whole, but for the titles, which are display text.
         EXPECT_EQ(run.status, 0u) << run.output;
         EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
-        EXPECT_EQ(firstDifference(sortedByLength(titlesCut(run.before, true)), run.after), "");
+        EXPECT_EQ(firstDifference(referenceSorted(run.before, true), run.after), "");
     }
 }
 
@@ -411,7 +409,7 @@ TEST_F(FaultInjection, AFullDiskLeavesThePlayersFileAsItWasWritten)
                 SCOPED_TRACE(name);
                 const std::string copy = readFileBytes(copies + "\\" + name);
                 ASSERT_NE(copy, "(missing)");
-                EXPECT_TRUE(readFileBytes(exportFolder(player) + "\\" + name) == copy) << "changed by the run";
+                EXPECT_EQ(firstDifference(copy, readFileBytes(exportFolder(player) + "\\" + name)), "") << "changed by the run";
                 const std::string whole = run.before;
                 if (f.fault == std::string("cut-short")) {
                     EXPECT_LT(copy.size(), whole.size() * 3 / 4) << "the export was not cut short";

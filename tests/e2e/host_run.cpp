@@ -1,47 +1,12 @@
 #include "host_run.h"
 
 #include "playlist_check.h"
+#include "reference_playlist.h"
 #include "test_files.h"
 
 #include <stdlib.h>
 #include <string.h>
 #include <algorithm>
-
-static std::string shown(const std::string &text)
-{
-    std::string out;
-    for (unsigned char c : text) {
-        if (c == '\r')
-            out += "\\r";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c < 0x20 || c >= 0x7F) {
-            char hex[8];
-            snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out += (char)c;
-        }
-    }
-    return out.size() > 200 ? out.substr(0, 200) + "... (" + std::to_string(text.size()) + " bytes)" : out;
-}
-
-std::string firstDifference(const std::string &expected, const std::string &actual)
-{
-    if (expected == actual)
-        return "";
-    std::vector<ExportedEntry> want = entriesOf(expected), got = entriesOf(actual);
-    for (size_t i = 0; i < want.size() || i < got.size(); i++) {
-        if (i < want.size() && i < got.size() && want[i].text == got[i].text)
-            continue;
-        return "entry " + std::to_string(i + 1) + " of " + std::to_string(want.size()) + " expected, " +
-               std::to_string(got.size()) + " present: expected " +
-               (i < want.size() ? "\"" + shown(want[i].text) + "\"" : "none") + ", found " +
-               (i < got.size() ? "\"" + shown(got[i].text) + "\"" : "none");
-    }
-    return "the header differs: expected \"" + shown(expected.substr(0, expected.find('\n') + 1)) +
-           "\", found \"" + shown(actual.substr(0, actual.find('\n') + 1)) + "\"";
-}
 
 static const struct {
     const char *option;
@@ -103,53 +68,6 @@ int printedCurrent(const std::string &output)
 {
     std::vector<std::string> current = printedLines(output, "current: ");
     return current.empty() ? 0 : atoi(current.back().c_str());
-}
-
-// The bytes of the character that text[at] starts: a well-formed sequence,
-// else that byte alone.
-static size_t characterAt(const std::string &text, size_t at, size_t end)
-{
-    const unsigned char first = (unsigned char)text[at];
-    size_t n = first >= 0xC2 && first <= 0xDF ? 2 : first >= 0xE0 && first <= 0xEF ? 3
-             : first >= 0xF0 && first <= 0xF4 ? 4 : 1;
-    if (n == 1 || at + n > end)
-        return 1;
-    const unsigned char second = (unsigned char)text[at + 1];
-    const unsigned char low = first == 0xE0 ? 0xA0 : first == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = first == 0xED ? 0x9F : first == 0xF4 ? 0x8F : 0xBF;
-    if (second < low || second > high)
-        return 1;
-    for (size_t i = 2; i < n; i++) {
-        if (((unsigned char)text[at + i] & 0xC0) != 0x80)
-            return 1;
-    }
-    return n;
-}
-
-std::string titlesCut(const std::string &exported, bool utf8)
-{
-    static const size_t k_titleChars = 255;
-    std::string out;
-    size_t start = 0;
-    while (start < exported.size()) {
-        size_t end = exported.find('\n', start);
-        end = end == std::string::npos ? exported.size() : end + 1;
-        std::string line = exported.substr(start, end - start);
-        start = end;
-        size_t comma = line.compare(0, 8, "#EXTINF:") == 0 ? line.find(',') : std::string::npos;
-        if (comma == std::string::npos) {
-            out += line;
-            continue;
-        }
-        size_t titleEnd = line.size();
-        if (titleEnd > 0 && line[titleEnd - 1] == '\n')
-            titleEnd -= titleEnd > 1 && line[titleEnd - 2] == '\r' ? 2 : 1;
-        size_t keep = comma + 1;
-        for (size_t chars = 0; keep < titleEnd && chars < k_titleChars; chars++)
-            keep += utf8 ? characterAt(line, keep, titleEnd) : 1;
-        out += line.erase(keep, titleEnd - keep);
-    }
-    return out;
 }
 
 long firstPressMs(const std::string &output)
@@ -238,6 +156,7 @@ HostRun HostRunTest::sort(const std::string &playlist, const std::string &option
                      player);
     result.before = readFileBytes(before);
     result.after = readFileBytes(after);
+    result.utf8 = unicodePlayer(player);
     return result;
 }
 
@@ -284,5 +203,5 @@ void HostRunTest::expectSorted(const HostRun &run)
     EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
     EXPECT_NE(run.output.find("pressed 1\r\n"), std::string::npos) << run.output;
     ASSERT_NE(run.before, "(missing)") << run.output;
-    EXPECT_EQ(firstDifference(sortedByLength(run.before), run.after), "");
+    EXPECT_EQ(firstDifference(referenceSorted(run.before, run.utf8), run.after), "");
 }

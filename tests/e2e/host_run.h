@@ -38,10 +38,9 @@ struct HostRun {
     std::string output; // standard output and error together
     std::string before; // the host's playlist once loaded, in its export form
     std::string after;  // and at its exit
+    bool utf8 = false;  // the generation's text is UTF-8
 };
 
-// Where two exports part, entry by entry, or "" when they are equal.
-std::string firstDifference(const std::string &expected, const std::string &actual);
 
 // The lines of a run's output that start with prefix, without it.
 std::vector<std::string> printedLines(const std::string &output, const std::string &prefix);
@@ -52,11 +51,6 @@ std::vector<std::string> messageBoxesOf(const std::string &output);
 // The position (from 1) of the current entry the host printed last, or 0.
 int printedCurrent(const std::string &output);
 
-// What the plug-in keeps of each title of an export: its first 255
-// characters. In UTF-8 text a character is a well-formed UTF-8 sequence (no
-// overlong form, no surrogate, nothing above U+10FFFF), or a byte that is
-// part of none; else a byte.
-std::string titlesCut(const std::string &exported, bool utf8);
 
 // The milliseconds that "press <n> took <ms> ms" (--print-press-times)
 // gives for the first press, or -1.

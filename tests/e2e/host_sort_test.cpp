@@ -4,6 +4,7 @@
 // its text in any script byte for byte, and the current entry where its song
 // went, against expectations this file computes for itself.
 #include "host_run.h"
+#include "reference_playlist.h"
 
 #include "current_entry_cases.h"
 #include "playlist_check.h"
@@ -192,8 +193,8 @@ TEST_F(UnicodeSort, ATitleIsCutToItsFirst255Characters)
     EXPECT_EQ(run.status, 0u) << run.output;
     EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
     EXPECT_EQ(firstDifference(crlf(sortedByLength(expected)), run.after), "");
-    // The checker's own cut agrees with the table.
-    EXPECT_EQ(titlesCut(crlf(playlist), true), crlf(expected));
+    // The reference's own cut agrees with the table.
+    EXPECT_EQ(firstDifference(crlf(sortedByLength(expected)), referenceSorted(crlf(playlist), true)), "");
 }
 
 // A location of so many characters, each of them letter: "C:\\<n>\\", the
@@ -236,7 +237,7 @@ TEST_F(UnicodeSort, TextAtFullLengthComesBackByteForByte)
         }
         EXPECT_EQ(run.status, 0u) << run.output;
         EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
-        EXPECT_EQ(firstDifference(sortedByLength(titlesCut(run.before, true)), run.after), "");
+        EXPECT_EQ(firstDifference(referenceSorted(run.before, true), run.after), "");
     }
 }
 

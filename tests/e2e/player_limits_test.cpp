@@ -5,6 +5,7 @@
 // take for this export's: an old winamp.m3u8 that the export could not
 // write, or one that holds fewer entries than the list.
 #include "host_run.h"
+#include "reference_playlist.h"
 
 #include "entry_limit_cases.h"
 #include "test_files.h"
@@ -104,7 +105,7 @@ TEST_F(PlayerLimits, TheSharedRowsThroughTheHost)
                 continue;
             }
             EXPECT_EQ(run.status, 0u) << run.output;
-            EXPECT_EQ(firstDifference(sortedByLength(titlesCut(run.before, c.utf8)), run.after), "");
+            EXPECT_EQ(firstDifference(referenceSorted(run.before, c.utf8), run.after), "");
         }
     }
 }
@@ -166,8 +167,8 @@ TEST_F(PlayerLimits, A59PlayerThatWroteNothingBesideAnOldFileOfFewerEntriesIsRef
     plant(k_current, "winamp.m3u", oldAnsi, -3600);
     HostRun run = sort(given(k_current, three), "--start-unmodified", k_current);
     expectKept(run, k_notWritten);
-    EXPECT_TRUE(readFileBytes(exportFolder(k_current) + "\\winamp.m3u8") == oldUtf8) << "changed by the run";
-    EXPECT_TRUE(readFileBytes(exportFolder(k_current) + "\\winamp.m3u") == oldAnsi) << "changed by the run";
+    EXPECT_EQ(firstDifference(oldUtf8, readFileBytes(exportFolder(k_current) + "\\winamp.m3u8")), "") << "changed by the run";
+    EXPECT_EQ(firstDifference(oldAnsi, readFileBytes(exportFolder(k_current) + "\\winamp.m3u")), "") << "changed by the run";
     EXPECT_EQ(readFileBytes(exportFolder(k_current) + "\\zemro.tmp"), "(missing)");
 }
 

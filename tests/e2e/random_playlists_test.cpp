@@ -14,6 +14,7 @@
 // over the shards below. A failing playlist is printed with its seed and
 // kept beside the test program.
 #include "host_run.h"
+#include "reference_playlist.h"
 
 #include "test_files.h"
 
@@ -213,7 +214,7 @@ TEST_P(RandomPlaylists, SortedWholeByLengthTiesInOrder)
         HostRun run = sort(playlist, "", player);
         std::vector<std::string> boxes = messageBoxesOf(run.output);
         // Titles longer than the plug-in keeps come back cut, and only they.
-        std::string problem = firstDifference(sortedByLength(titlesCut(run.before, unicodePlayer(player))), run.after);
+        std::string problem = firstDifference(referenceSorted(run.before, unicodePlayer(player)), run.after);
         if (run.status != 0)
             problem = "exit status " + std::to_string(run.status);
         else if (!boxes.empty())

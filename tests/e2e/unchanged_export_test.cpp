@@ -52,7 +52,7 @@ protected:
         if (left == "(missing)" && !planted.empty())
             left = planted;
         ASSERT_NE(left, "(missing)") << name;
-        EXPECT_TRUE(readFileBytes(exportFolder(player) + "\\" + name) == left) << name << " changed by the run";
+        EXPECT_EQ(firstDifference(left, readFileBytes(exportFolder(player) + "\\" + name)), "") << name << " changed by the run";
         EXPECT_EQ(readFileBytes(exportFolder(player) + "\\zemro.tmp"), "(missing)");
     }
 };

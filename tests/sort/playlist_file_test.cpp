@@ -73,7 +73,6 @@ struct ReadCase {
 TEST(PlaylistRead, Entries)
 {
     const std::string title300(300, 't');
-    const std::string path259(259, 'p');
     const ReadCase cases[] = {
         {"commas in the title", "#EXTINF:305,Artist, Song, Live\na.mp3\n", 1, "305|Artist, Song, Live|a.mp3|info"},
         {"negative length", "#EXTINF:-1,Stream\nhttp://radio/\n", 1, "-1|Stream|http://radio/|info"},
@@ -106,11 +105,7 @@ TEST(PlaylistRead, Entries)
         {"CR before a CR LF end", "a\r\r\nb\n", 2, "-1||a\r|bare\n-1||b|bare"},
         {"CR at the very end", "a\r", 1, "-1||a\r|bare"},
         {"long title is cut", "#EXTINF:1," + title300 + "\nx\n", 1, "1|" + title300.substr(0, 255) + "|x|info"},
-        {"longest location", path259 + "\n", 1, "-1||" + path259 + "|bare"},
-        {"location too long", path259 + "p\n", 1, "too long"},
-        {"info line too long", "#EXTINF:1," + std::string(1013, 't') + "\nx\n", 1, "too long"},
-        {"info line just fits", "#EXTINF:1," + std::string(1012, 't') + "\nx\n", 1,
-         "1|" + std::string(255, 't') + "|x|info"},
+        // The bounds themselves are the shared rows of entry_limit_cases.h.
         {"just fits with CR LF", "#EXTINF:1," + std::string(1012, 't') + "\r\nx\r\n", 1,
          "1|" + std::string(255, 't') + "|x|info"},
         {"too long without a line end", "#EXTINF:1," + std::string(1013, 't'), 1, "too long"},

@@ -35,16 +35,25 @@ void openSortRunHost(SortRunHost *host, size_t folderChars, const char *base)
                               20, host->dialog, nullptr, nullptr, nullptr);
     recordProgressBar(host->bar);
     progressBar = host->bar;
+    host->opened = true;
 }
 
 void closeSortRunHost(SortRunHost *host)
 {
+    if (!host->opened)
+        return;
+    host->opened = false;
     DestroyWindow(host->dialog);
     closeRecordingHost(host);
     FreeLibrary(host->module);
     DeleteFileA((host->madeFolder + "\\winamp.m3u").c_str());
     DeleteFileA((host->madeFolder + k_moduleCopy).c_str());
     RemoveDirectoryA(host->madeFolder.c_str());
+}
+
+SortRunHost::~SortRunHost()
+{
+    closeSortRunHost(this);
 }
 
 void runSort(SortRunHost *host)

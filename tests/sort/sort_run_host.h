@@ -13,16 +13,20 @@
 
 #include "recording_host.h"
 
+// Closed when it goes, whatever a test's early ASSERT left open.
 struct SortRunHost : RecordingHost {
     std::string madeFolder; // for the module's copy: the host's folder once loaded
     HMODULE module = nullptr;
     HWND dialog = nullptr;
     HWND bar = nullptr;
+    bool opened = false;
     std::vector<std::string> messageBoxes; // "caption: text"
+    ~SortRunHost();
 };
 
 // Opens the host with its module copied into a new folder, in the temporary
 // folder or in base; folderChars makes the folder's full name that long.
+// Closing it again (or once it goes) does nothing.
 void openSortRunHost(SortRunHost *host, size_t folderChars = 0, const char *base = nullptr);
 void closeSortRunHost(SortRunHost *host);
 

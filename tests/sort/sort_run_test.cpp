@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "memory_probes.h"
+#include "playlist_check.h"
 #include "player_requests.h"
 #include "sort_run_host.h"
 #include "test_files.h"
@@ -138,7 +139,7 @@ TEST_F(SortRun, LargePlaylistSortedWithFewBarUpdates)
 
     EXPECT_TRUE(host.messageBoxes.empty());
     expectFullRun(host);
-    EXPECT_TRUE(readFileBytes(host.playlistPath) == expected);
+    EXPECT_EQ(firstDifference(expected, readFileBytes(host.playlistPath)), "");
     EXPECT_EQ(SendMessageA(host.bar, PBM_GETRANGE, FALSE, 0), 3 * count);
     EXPECT_EQ(SendMessageA(host.bar, PBM_GETPOS, 0, 0), 3 * count);
     ASSERT_FALSE(host.barMessages.empty());

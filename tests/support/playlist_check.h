@@ -4,6 +4,7 @@
 #define PLAYLIST_CHECK_H
 
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -71,6 +72,46 @@ inline std::string sortedByLength(const std::string &exported)
     return out;
 }
 
+
+// Text as a failure message shows it: line ends and other bytes outside
+// printable ASCII escaped, the whole cut after 200 characters.
+inline std::string shownBytes(const std::string &text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c < 0x20 || c >= 0x7F) {
+            char hex[8];
+            snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += (char)c;
+        }
+    }
+    return out.size() > 200 ? out.substr(0, 200) + "... (" + std::to_string(text.size()) + " bytes)" : out;
+}
+
+// Where two exports part, entry by entry, or "" when they are equal: what
+// a failed comparison of two playlists shows.
+inline std::string firstDifference(const std::string &expected, const std::string &actual)
+{
+    if (expected == actual)
+        return "";
+    std::vector<ExportedEntry> want = entriesOf(expected), got = entriesOf(actual);
+    for (size_t i = 0; i < want.size() || i < got.size(); i++) {
+        if (i < want.size() && i < got.size() && want[i].text == got[i].text)
+            continue;
+        return "entry " + std::to_string(i + 1) + " of " + std::to_string(want.size()) + " expected, " +
+               std::to_string(got.size()) + " present: expected " +
+               (i < want.size() ? "\"" + shownBytes(want[i].text) + "\"" : "none") + ", found " +
+               (i < got.size() ? "\"" + shownBytes(got[i].text) + "\"" : "none");
+    }
+    return "the header differs: expected \"" + shownBytes(expected.substr(0, expected.find('\n') + 1)) +
+           "\", found \"" + shownBytes(actual.substr(0, actual.find('\n') + 1)) + "\"";
+}
 
 // Fixtures are written with LF for reading; crlf gives them CR LF ends.
 inline std::string crlf(const std::string &text)

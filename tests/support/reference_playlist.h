@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "playlist_check.h"
+
 struct ReferenceOutcome {
     std::string message; // what the user is told; empty when the file is sorted
     std::string sorted;  // the file a sort leaves
@@ -288,6 +290,15 @@ inline ReferenceOutcome referenceSort(const std::string &file, uint32_t count, b
         out.sorted += e.location + "\r\n";
     }
     return out;
+}
+
+// What a sort of an export must leave, for every entry the export holds:
+// the tests' one oracle of a sorted file, its titles cut as a run cuts them
+// (in UTF-8 text, utf8). A file the reference refuses gives the refusal.
+inline std::string referenceSorted(const std::string &exported, bool utf8)
+{
+    ReferenceOutcome outcome = referenceSort(exported, (uint32_t)entriesOf(exported).size(), utf8);
+    return outcome.message.empty() ? outcome.sorted : "(refused: " + outcome.message + ")";
 }
 
 #endif
