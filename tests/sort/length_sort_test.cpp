@@ -176,6 +176,30 @@ TEST(LengthSort, SmallSortsMakeNoTick)
     }
 }
 
+TEST(LengthSort, ComparisonsUpTo170EntriesKeysFrom171)
+{
+    // Up to 170 entries the bar steps one for one with the sort's
+    // comparisons; from 171 the keys are sorted without any, a tick a pass.
+    for (uint32_t count : {170u, 171u}) {
+        std::mt19937 random(count);
+        std::vector<int32_t> lengths(count);
+        for (int32_t &length : lengths)
+            length = (int32_t)(random() % 2000);
+        std::vector<PlaylistItem> items = itemsOf(lengths);
+        countTicksFromZero();
+        sortAll(items);
+        if (count <= 170) {
+            EXPECT_GT(g_progressTicks, 1) << count;
+            EXPECT_EQ(g_comparisonsAtTicks, std::vector<uint32_t>(g_progressTicks, count + 1)) << count;
+        } else {
+            EXPECT_EQ(g_progressTicks, 1) << count;
+            EXPECT_EQ(g_comparisonsAtTicks, std::vector<uint32_t>{0}) << count;
+        }
+        for (size_t i = 1; i < items.size(); ++i)
+            EXPECT_LE(items[i - 1].length, items[i].length) << count;
+    }
+}
+
 TEST(LengthSort, LargePlaylistsTickOncePerPass)
 {
     // A large playlist is ordered by its keys, a tick for each pass over
