@@ -63,8 +63,8 @@ void printUnchangedList(const UnchangedFigures &f)
 {
     printf("The current player's winamp.m3u8 at %u entries, median run of %d (ms, as run above):\n", f.count,
            k_timedRuns);
-    printf("  changed by its export %7.1f; left unchanged, every location asked of the player %7.1f (%.2f x); "
-           "%s\n\n",
+    printf("  changed by its export %7.1f; left unchanged, every location and what the playlist shows asked of\n"
+           "  the player %7.1f (%.2f x); %s\n\n",
            f.changedRun * 1e3, f.unchangedRun * 1e3, f.unchangedRun / f.changedRun, f.correct ? "ok" : "WRONG");
 }
 

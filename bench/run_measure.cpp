@@ -188,6 +188,13 @@ RunFigures timeOneRun(HWND dialog, const Playlist &playlist)
     return timeOneRun(dialog, playlist, g_host->playlistPath);
 }
 
+static std::wstring wideOf(const std::string &utf8)
+{
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), &wide[0], (int)wide.size()));
+    return wide;
+}
+
 // The list as the player holds it, location by location, in UTF-16: each
 // entry's last line, less its CR LF.
 std::vector<std::wstring> locationsOf(const std::string &exported)
@@ -197,12 +204,30 @@ std::vector<std::wstring> locationsOf(const std::string &exported)
         const std::string &text = entry.text;
         size_t end = text.size() - 2;
         size_t start = end == 0 ? 0 : text.rfind('\n', end - 1) + 1; // npos + 1: the entry's only line
-        std::string line = text.substr(start, end - start);
-        std::wstring wide(line.size(), L'\0');
-        wide.resize(MultiByteToWideChar(CP_UTF8, 0, line.data(), (int)line.size(), &wide[0], (int)wide.size()));
-        locations.push_back(wide);
+        locations.push_back(wideOf(text.substr(start, end - start)));
     }
     return locations;
+}
+
+// What the player's playlist editor shows of each entry: the export's own
+// titles and lengths, so that asking for them changes nothing.
+std::vector<std::pair<std::wstring, std::wstring>> shownOf(const std::string &exported)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> shown;
+    for (const ExportedEntry &entry : entriesOf(exported)) {
+        std::wstring title, length;
+        if (entry.text.compare(0, 8, "#EXTINF:") == 0) {
+            size_t comma = entry.text.find(','), end = entry.text.find('\r');
+            title = wideOf(entry.text.substr(comma + 1, end - comma - 1));
+            if (entry.length >= 0) {
+                wchar_t text[16];
+                swprintf(text, 16, L"%ld:%02ld", entry.length / 60, entry.length % 60);
+                length = text;
+            }
+        }
+        shown.push_back({title, length});
+    }
+    return shown;
 }
 
 struct MemoryFigures {
@@ -323,6 +348,8 @@ UnchangedFigures measureUnchangedList(HWND dialog, uint32_t count)
     g_host->exportedUtf8 = playlist.exported;
     g_host->knowsLocations = true;
     g_host->locations = locationsOf(playlist.exported);
+    g_host->showsEntries = true;
+    g_host->shown = shownOf(playlist.exported);
     const std::string &path = g_host->utf8PlaylistPath;
     std::vector<double> changed, unchanged;
     bool correct = true;
@@ -348,6 +375,8 @@ UnchangedFigures measureUnchangedList(HWND dialog, uint32_t count)
     g_host->exportedUtf8.clear();
     g_host->knowsLocations = false;
     g_host->locations.clear();
+    g_host->showsEntries = false;
+    g_host->shown.clear();
     return {count, median(changed), median(unchanged), correct};
 }
 

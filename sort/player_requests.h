@@ -19,8 +19,24 @@
 #define IPC_GETINIDIRECTORY 335 // players from 2.90: their settings folder
 #define IPC_GETM3UDIRECTORY 337 // players from 5.11: the playlist file's folder
 
+#define IPC_GETWND 260          // wParam IPC_GETWND_PE: the playlist editor's window
+#define IPC_GETWND_PE 1
+
 // The enqueue request is WM_COPYDATA with this dwData; lpData is the full
 // name of a playlist file and cbData its length including the NUL.
 #define IPC_PLAYFILE 100
+
+// What the playlist editor shows of an entry, in process: SendMessageW to
+// its window, message WM_USER, wParam this, lParam the record below. It
+// answers 0 for an index in the list; it fills filetitle (cut to 255 units)
+// and, only when the player knows the length, filelength as "%d:%02d"
+// (minutes, then seconds), leaving it as it was otherwise. A window that
+// does not know the request may answer 0 and fill nothing.
+#define IPC_PE_GETINDEXTITLEW 201
+struct PlaylistEditorEntry {
+    int fileindex;
+    wchar_t filetitle[256];
+    wchar_t filelength[16];
+};
 
 #endif

@@ -87,6 +87,11 @@ char *formatPlaylistHeader(char *to, bool byteOrderMark);
 // still).
 const size_t k_itemTextChars = 2 * (k_utf8LineBytes + 2) + k_textSlack;
 
+// The text of an item's info line between its "#EXTINF:" and its comma, as
+// read, for an item that keeps it (keepsInfo): a number, and the fields a
+// stream's entry carries after it.
+const char *keptInfoText(const PlaylistItem *item, const char *text, size_t *size);
+
 // Writes the item's lines, its text taken from the block it was read
 // into, to to, which holds k_itemTextChars; returns the end of what it
 // wrote. An info line whose text before its comma the reader kept comes

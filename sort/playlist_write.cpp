@@ -61,7 +61,7 @@ char *formatPlaylistHeader(char *to, bool byteOrderMark)
 // The text between "#EXTINF:" and the comma of a kept info line, found
 // again from the comma back to where its line starts: the record needs no
 // room for it. A line always ends before an info line, the header's at least.
-static const char *infoTextOf(const PlaylistItem *item, const char *text, size_t *size)
+const char *keptInfoText(const PlaylistItem *item, const char *text, size_t *size)
 {
     const char *comma = text + item->title - 1;
     const char *line = comma;
@@ -78,7 +78,7 @@ char *formatPlaylistItem(char *to, const PlaylistItem *item, const char *text)
         memcpy(to, k_infoStart, k_infoStartChars);
         if (item->keepsInfo) {
             size_t size;
-            const char *info = infoTextOf(item, text, &size);
+            const char *info = keptInfoText(item, text, &size);
             to = appendText(to + k_infoStartChars, info, size);
         } else {
             to = appendNumber(to + k_infoStartChars, item->length);

@@ -19,7 +19,9 @@ struct RunMemory {
     uint64_t *keys; // after the sort: its order (length_sort.h)
     uint64_t *spare;
     PlaylistItem *items;
-    char *text;
+    char *text;      // the records point into it by offset: it may move
+    size_t textEnd;  // where the file's text ends in it, and any title the playlist shows follows
+    size_t textRoom; // what it holds, the slack of the writer's copies not counted
 };
 
 struct SortRun {

@@ -14,6 +14,7 @@
 #include "rewrite.h"
 #include "run_messages.h"
 #include "run_record.h"
+#include "shown_lengths.h"
 
 static bool allocateRecords(SortRun *run)
 {
@@ -64,6 +65,7 @@ static const char *readItems(HANDLE file, SortRun *run)
         return k_notRead;
     if (!(run->memory.text = allocateText(run, &size, &capacity)))
         return k_noMemory;
+    run->memory.textEnd = run->memory.textRoom = capacity;
     PlaylistReader reader;
     startReading(&reader, readFromHandle, file, run->memory.text, capacity);
     reader.utf8 = run->file.utf8;
@@ -107,6 +109,10 @@ static const char *sortFile(SortRun *run, int32_t *newCurrent)
         return failure;
     failure = readRunFile(run);
     failure = confirmPlayersList(run->host, &run->file, failure, memory->items, memory->text, run->count);
+    // An unchanged file's lengths are those of the player's last write; the
+    // playlist may show more since, read as entries scrolled into view.
+    if (!failure && run->file.unchanged)
+        failure = takeShownLengths(run);
     if (failure)
         return failure;
     orderByLength(memory->items, memory->keys, memory->spare, &run->progress);

@@ -281,6 +281,67 @@ TEST_F(PlayerFiles, AnUnchangedFileThatFailsACheckIsAnOlderExport)
     }
 }
 
+TEST_F(PlayerFiles, AnUnchangedFileSortsByTheLengthsThePlaylistShows)
+{
+    // The current player wrote its file before it read some lengths (as
+    // entries scrolled into view), and wrote nothing since: its playlist
+    // editor shows what the file lacks.
+    host.version = 0x5092;
+    host.playlistFolder = newFolder("playlists");
+    host.utf8PlaylistPath = host.playlistFolder + "\\winamp.m3u8";
+    const std::string file = "#EXTM3U\r\n"
+                             "#EXTINF:200,Long\r\nC:\\long.mp3\r\n"
+                             "C:\\alpha.mp3\r\n"
+                             "#EXTINF:300,Three\r\nC:\\three.mp3\r\n"
+                             "C:\\unknown.mp3\r\n"
+                             "#EXTINF:-1 tvg-logo=\"x\",Radio\r\nhttp://radio/\r\n";
+    host.count = 5;
+    host.knowsLocations = true;
+    host.locations = {L"C:\\long.mp3", L"C:\\alpha.mp3", L"C:\\three.mp3", L"C:\\unknown.mp3", L"http://radio/"};
+    host.shown = {{L"Long", L"3:20"},
+                  {L"\u0391\u03BB\u03C6\u03B1", L"1:05"},
+                  {L"Three, shown", L"0:30"},
+                  {L"Unknown", L""},
+                  {L"Radio", L"2:00"}};
+    const std::string asTheFileHasIt = "#EXTM3U\r\n"
+                                       "C:\\alpha.mp3\r\n"
+                                       "C:\\unknown.mp3\r\n"
+                                       "#EXTINF:-1 tvg-logo=\"x\",Radio\r\nhttp://radio/\r\n"
+                                       "#EXTINF:200,Long\r\nC:\\long.mp3\r\n"
+                                       "#EXTINF:300,Three\r\nC:\\three.mp3\r\n";
+    const struct {
+        const char *name;
+        bool showsEntries, silentEditor, exports;
+        std::string sorted;
+    } cases[] = {
+        // The length the playlist shows, with its title, where the file has
+        // none or another; a stream's fields stay with it, as the file has it.
+        {"the editor shows them", true, false, false,
+         "#EXTM3U\r\n"
+         "C:\\unknown.mp3\r\n"
+         "#EXTINF:-1 tvg-logo=\"x\",Radio\r\nhttp://radio/\r\n"
+         "#EXTINF:30,Three, shown\r\nC:\\three.mp3\r\n"
+         "#EXTINF:65,\xCE\x91\xCE\xBB\xCF\x86\xCE\xB1\r\nC:\\alpha.mp3\r\n"
+         "#EXTINF:200,Long\r\nC:\\long.mp3\r\n"},
+        {"an editor that answers 0 and fills nothing", true, true, false, asTheFileHasIt},
+        {"a player without the request", false, false, false, asTheFileHasIt},
+        // A file the export wrote holds the player's own lengths.
+        {"a file this export wrote", true, false, true, asTheFileHasIt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        host.showsEntries = c.showsEntries;
+        host.silentEditor = c.silentEditor;
+        host.exports = c.exports;
+        host.exportsUtf8 = c.exports;
+        host.exportedUtf8 = file;
+        writeOldFile(host.utf8PlaylistPath, file);
+        runSort(&host);
+        EXPECT_EQ(host.messageBoxes, std::vector<std::string>{});
+        EXPECT_EQ(firstDifference(c.sorted, readFileBytes(host.utf8PlaylistPath)), "");
+    }
+}
+
 TEST_F(PlayerFiles, TheByteOrderMarkStaysWithTheFileAndItsCopy)
 {
     // The current player reads a file without the mark in the ANSI code page.

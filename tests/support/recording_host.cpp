@@ -18,6 +18,7 @@ const RequestName k_settingsFolderRequest(WM_WA_IPC, IPC_GETINIDIRECTORY);
 const RequestName k_locationRequest(WM_WA_IPC, IPC_GETPLAYLISTFILEW);
 
 static const char k_hostClass[] = "ZemroRecordingHost";
+static const wchar_t k_editorClass[] = L"ZemroRecordingEditor";
 static const char k_originalProc[] = "ZemroOriginalProc";
 
 static RecordingHost *g_host;
@@ -124,6 +125,10 @@ static LRESULT answer(UINT message, WPARAM wParam, LPARAM number, const COPYDATA
         if (!host->knowsLocations)
             break;
         return wParam < host->locations.size() ? (LRESULT)host->locations[wParam].c_str() : 0;
+    case IPC_GETWND:
+        if (!host->showsEntries)
+            break;
+        return wParam == IPC_GETWND_PE ? (LRESULT)host->editor : 0;
     }
     return 1; // what the player answers to a request it does not know
 }
@@ -146,6 +151,25 @@ static LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARA
     return result;
 }
 
+// The editor is sent its request with SendMessageW: a window of Unicode's
+// own, so that the record arrives as it was sent.
+static LRESULT CALLBACK editorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    RecordingHost *host = g_host;
+    if (!host || message != WM_USER || wParam != IPC_PE_GETINDEXTITLEW)
+        return DefWindowProcW(window, message, wParam, lParam);
+    PlaylistEditorEntry *entry = (PlaylistEditorEntry *)lParam;
+    if (host->silentEditor)
+        return 0;
+    if (entry->fileindex < 0 || (size_t)entry->fileindex >= host->shown.size())
+        return 1;
+    const auto &shown = host->shown[entry->fileindex];
+    lstrcpynW(entry->filetitle, shown.first.c_str(), 256);
+    if (!shown.second.empty())
+        lstrcpynW(entry->filelength, shown.second.c_str(), 16);
+    return 0;
+}
+
 bool openRecordingHost(RecordingHost *host, HINSTANCE module)
 {
     g_host = host;
@@ -166,14 +190,24 @@ bool openRecordingHost(RecordingHost *host, HINSTANCE module)
     RegisterClassA(&hostClass);
     host->window = CreateWindowA(k_hostClass, "Recording host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
                                  nullptr, module, nullptr);
-    return host->window != nullptr;
+    WNDCLASSW editorClass = {};
+    editorClass.lpfnWndProc = editorProc;
+    editorClass.hInstance = module;
+    editorClass.lpszClassName = k_editorClass;
+    RegisterClassW(&editorClass);
+    host->editor = CreateWindowW(k_editorClass, L"Playlist editor", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200,
+                                 host->window, nullptr, module, nullptr);
+    return host->window != nullptr && host->editor != nullptr;
 }
 
 void closeRecordingHost(RecordingHost *host)
 {
     HINSTANCE module = (HINSTANCE)GetWindowLongPtrA(host->window, GWLP_HINSTANCE);
+    DestroyWindow(host->editor);
     DestroyWindow(host->window);
+    UnregisterClassW(k_editorClass, module);
     UnregisterClassA(k_hostClass, module);
+    host->editor = nullptr;
     host->window = nullptr;
     g_host = nullptr;
 }

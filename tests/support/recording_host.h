@@ -66,6 +66,14 @@ struct RecordingHost {
     // (0 past its end); without it, the request is one it does not know.
     bool knowsLocations = false;
     std::vector<std::wstring> locations;
+    // What the player's playlist editor shows of each entry (request 201 to
+    // the window that IPC_GETWND names): its title and its length as the
+    // editor writes it ("m:ss"; "" for none shown, which leaves the record's
+    // field as it was). Without it the player knows no IPC_GETWND; with
+    // silentEditor its editor answers 0 and fills nothing.
+    bool showsEntries = false;
+    bool silentEditor = false;
+    std::vector<std::pair<std::wstring, std::wstring>> shown;
     // False: the host keeps no lists, so that a benchmark's probes see the
     // run's own memory alone.
     bool records = true;
@@ -76,6 +84,7 @@ struct RecordingHost {
 
     // Filled in by openRecordingHost, and the paths again by each export.
     HWND window = nullptr;
+    HWND editor = nullptr;    // the playlist editor's window
     std::string folder;       // the folder of the window's module
     std::string playlistPath; // winamp.m3u where the export writes
     std::string utf8PlaylistPath; // winamp.m3u8 beside it
