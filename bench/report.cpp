@@ -64,8 +64,9 @@ void printUnchangedList(const UnchangedFigures &f)
     printf("The current player's winamp.m3u8 at %u entries, median run of %d (ms, as run above):\n", f.count,
            k_timedRuns);
     printf("  changed by its export %7.1f; left unchanged, every location and what the playlist shows asked of\n"
-           "  the player %7.1f (%.2f x); %s\n\n",
-           f.changedRun * 1e3, f.unchangedRun * 1e3, f.unchangedRun / f.changedRun, f.correct ? "ok" : "WRONG");
+           "  the player %7.1f (%.2f x); the same without a playlist editor to ask %7.1f (%.2f x); %s\n\n",
+           f.changedRun * 1e3, f.unchangedRun * 1e3, f.unchangedRun / f.changedRun, f.withoutEditorRun * 1e3,
+           f.withoutEditorRun / f.changedRun, f.correct ? "ok" : "WRONG");
 }
 
 // A target names a size that k_sizes must have.
@@ -136,7 +137,7 @@ static std::string limitText(double limit)
 static Target target(const std::string &words, double figure, double limit, const std::string &shown, bool judged = true,
                      const std::string &note = "")
 {
-    static const size_t k_labelWidth = 52;
+    static const size_t k_labelWidth = 51;
     std::string label = words + ": ";
     if (label.size() < k_labelWidth)
         label.resize(k_labelWidth, ' ');

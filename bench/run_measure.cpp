@@ -351,7 +351,7 @@ UnchangedFigures measureUnchangedList(HWND dialog, uint32_t count)
     g_host->showsEntries = true;
     g_host->shown = shownOf(playlist.exported);
     const std::string &path = g_host->utf8PlaylistPath;
-    std::vector<double> changed, unchanged;
+    std::vector<double> changed, unchanged, withoutEditor;
     bool correct = true;
     timeOneRun(dialog, playlist, path); // untimed, as at every size
     for (int i = 0; i < k_timedRuns; ++i) {
@@ -367,6 +367,13 @@ UnchangedFigures measureUnchangedList(HWND dialog, uint32_t count)
         f = timeOneRun(dialog, playlist, path);
         correct = correct && f.correct;
         unchanged.push_back(f.run);
+        writeFileBytes(path, playlist.exported);
+        setWrittenAgo(path, 3600);
+        g_host->showsEntries = false;
+        f = timeOneRun(dialog, playlist, path);
+        g_host->showsEntries = true;
+        correct = correct && f.correct;
+        withoutEditor.push_back(f.run);
     }
     DeleteFileA(path.c_str());
     g_host->version = version;
@@ -377,7 +384,7 @@ UnchangedFigures measureUnchangedList(HWND dialog, uint32_t count)
     g_host->locations.clear();
     g_host->showsEntries = false;
     g_host->shown.clear();
-    return {count, median(changed), median(unchanged), correct};
+    return {count, median(changed), median(unchanged), median(withoutEditor), correct};
 }
 
 LongLocationFigures measureLongLocations(HWND dialog, uint32_t count)

@@ -28,6 +28,7 @@ struct SizeFigures {
 struct UnchangedFigures {
     uint32_t count;
     double changedRun, unchangedRun; // medians, in seconds, as SizeFigures::run
+    double withoutEditorRun;         // unchanged, the player without a playlist editor to ask
     bool correct;
 };
 
