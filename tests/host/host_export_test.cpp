@@ -238,4 +238,39 @@ TEST_F(HostExportTest, ASavedStartLeavesTheListsFilesAnHourOld)
     }
 }
 
+// As a player that wrote its files before it had read some entries'
+// information: those entries bare in both files, the others whole, each file
+// in its generation's form and an hour old; the list keeps what it has read
+// since, and the current player's export then writes nothing.
+TEST_F(HostExportTest, ASavedStartCanLackSomeEntriesInfoLines)
+{
+    const std::string read = "#EXTM3U\r\n#EXTINF:305,One\r\nC:\\m\\1.mp3\r\n#EXTINF:61,Two\r\nC:\\m\\2.mp3\r\n"
+                             "#EXTINF:-1,Three\r\nhttp://radio/3\r\n";
+    const std::string saved = "#EXTM3U\r\nC:\\m\\1.mp3\r\n#EXTINF:61,Two\r\nC:\\m\\2.mp3\r\nhttp://radio/3\r\n";
+    const unsigned char bare[] = {1, 0, 1};
+    const std::string m3u = at("Playlists\\winamp.m3u"), m3u8 = m3u + "8";
+    for (PlayerGeneration generation : {k_unicodePlayer, k_currentPlayer}) {
+        SCOPED_TRACE(generation);
+        become(generation);
+        playlistClear(&g_playlist);
+        enqueue("in.m3u8", k_mark + read);
+        ASSERT_TRUE(startSaved(&g_playlist, bare));
+        EXPECT_EQ(readFileBytes(m3u8), (generation == k_currentPlayer ? k_mark : "") + saved);
+        EXPECT_EQ(readFileBytes(m3u), saved);
+        for (const std::string &file : {m3u, m3u8})
+            EXPECT_NEAR(writtenAgo(file), 3600, 60) << file;
+        ASSERT_EQ(g_playlist.count, 3u);
+        EXPECT_STREQ(g_playlist.entries[0].title, "One");
+        EXPECT_EQ(g_playlist.entries[0].length, 305);
+        if (generation == k_currentPlayer) {
+            request(IPC_WRITEPLAYLIST);
+            EXPECT_EQ(readFileBytes(m3u8), k_mark + saved);
+            EXPECT_NEAR(writtenAgo(m3u8), 3600, 60);
+            EXPECT_NEAR(writtenAgo(m3u), 3600, 60);
+        }
+        DeleteFileA(m3u.c_str());
+        DeleteFileA(m3u8.c_str());
+    }
+}
+
 } // namespace
