@@ -16,6 +16,8 @@ enum OptionKind {
     k_answer,     // any 32-bit value, into an AnswerOverride
     k_generation, // a player generation's name
     k_fault,      // an export fault's name
+    k_editorFault, // an editor fault's name
+    k_entries,    // entry numbers from 1, "2,5,9", into a const char *
     k_hold,       // a count or "forever", into an int
     k_plugin,     // one more plug-in to load; no field
 };
@@ -69,7 +71,11 @@ static const OptionEntry k_options[] = {
          "                     (an index in wParam) answer 0 for an index outside the\n"
          "                     list, and at most 1039 characters of a location; 214\n"
          "                     answers 1 before unicode, as any request a player does\n"
-         "                     not know.\n"},
+         "                     not know. 260 with wParam 1 answers the window of the\n"
+         "                     playlist editor of unicode and current (0 for any other\n"
+         "                     wParam; 1 before unicode), which answers WM_USER with\n"
+         "                     wParam 201 with an entry's title and length as the list\n"
+         "                     holds them now.\n"},
     {"--data-folder", "DIR", k_text, offsetof(Options, player.dataFolder), NULL,
          "DATA, the folder of Settings\\ and Playlists\\ (default: the\n"
          "                     folder of zemro_host.exe); they are made when first needed\n"},
@@ -86,6 +92,13 @@ static const OptionEntry k_options[] = {
          "                     it, without a fault, and set their last write an hour\n"
          "                     back; then as --start-unmodified: a player that exported\n"
          "                     its list an hour ago and has not changed it since\n"},
+    {"--start-saved-without-lengths", "N,N,..", k_entries, offsetof(Options, savedWithoutLengths), NULL,
+         "as --start-saved, except that\n"
+         "                     entries N,N,.. (from 1) of the loaded playlist are written\n"
+         "                     as their location lines alone, as if the player had not\n"
+         "                     yet read their titles and lengths when it wrote; the list\n"
+         "                     keeps them, as read since, and its playlist editor shows\n"
+         "                     them (unicode and current)\n"},
     {"--print-before", NULL, k_flag, offsetof(Options, printBefore),
          "The current entry: the export request (120) and the position request (125)\n"
          "answer its index from 0; the set-position request (121) with an index of the\n"
@@ -175,6 +188,11 @@ static const OptionEntry k_options[] = {
          "                       ends (at a block's end where the disk frees whole blocks)\n"
          "      no-last-line-end write it without its last CR LF\n"
          "                     A held file stays open until the next export or exit.\n"},
+    {"--editor-fault", "KIND", k_editorFault, offsetof(Options, faults.editorFault), NULL,
+         "make the playlist editor of unicode and current go wrong:\n"
+         "      silent           it answers 201 with 0 and fills nothing, as a window\n"
+         "                       that does not know the request\n"
+         "      none             there is none: 260 with wParam 1 answers 0\n"},
     {"--hold-export", "MS", k_hold, offsetof(Options, faults.holdExportMs), NULL,
          "after each export another program (a virus scanner, say)\n"
          "                     holds each file it wrote open for MS milliseconds, sharing\n"
@@ -222,8 +240,9 @@ static const struct {
 } k_exitStatuses[] = {
     {k_exitDone, "all went well (and --help)"},
     {k_exitNotDriven, "a message box appeared or the dialog could not be driven"},
-    {k_exitBadStart, "bad command line, unreadable playlist, a --current that names no\n"
-                     "     entry, a dump or a saved start not written"},
+    {k_exitBadStart, "bad command line, unreadable playlist, a --current or an entry of\n"
+                     "     --start-saved-without-lengths that names no entry, a dump or a saved\n"
+                     "     start not written"},
     {k_exitNoPlugin, "a named plug-in failed to load or none is loaded for --auto-sort"},
     {k_exitNoWindow, "the main window could not be made (no display)"},
     {k_exitWatchdog, "the watchdog of --timeout-ms ended the run"},
@@ -274,6 +293,25 @@ static bool parseAnswer(const char *text, AnswerOverride *answer)
     return true;
 }
 
+bool markEntryNumbers(const char *text, uint32_t count, unsigned char *marks)
+{
+    for (const char *at = text;; at++) {
+        if (*at < '0' || *at > '9')
+            return false;
+        char *end;
+        unsigned long n = strtoul(at, &end, 10);
+        if (n == 0 || n > count)
+            return false;
+        if (marks)
+            marks[n - 1] = 1;
+        if (*end == '\0')
+            return true;
+        if (*end != ',')
+            return false;
+        at = end;
+    }
+}
+
 static bool setOption(const OptionEntry *entry, const char *value, Options *options)
 {
     void *field = (char *)options + entry->field;
@@ -294,6 +332,11 @@ static bool setOption(const OptionEntry *entry, const char *value, Options *opti
         return playerGenerationNamed(value, (PlayerGeneration *)field);
     case k_fault:
         return exportFaultNamed(value, (ExportFault *)field);
+    case k_editorFault:
+        return editorFaultNamed(value, (EditorFault *)field);
+    case k_entries:
+        *(const char **)field = value;
+        return markEntryNumbers(value, UINT32_MAX, NULL);
     case k_hold:
         if (strcmp(value, "forever") == 0) {
             *(int *)field = k_holdForever;

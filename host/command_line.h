@@ -3,6 +3,8 @@
 #ifndef HOST_COMMAND_LINE_H
 #define HOST_COMMAND_LINE_H
 
+#include <stdint.h>
+
 #include "automation.h"
 #include "export.h"
 #include "faults.h"
@@ -37,6 +39,7 @@ struct Options {
     int current;   // from 1; 0 when not given
     int startUnmodified;
     int startSaved;
+    const char *savedWithoutLengths; // entry numbers from 1, "2,5,9"; NULL when not given
     PlayerSettings player;
     FaultSettings faults;
     ExportSettings exporting;
@@ -49,5 +52,10 @@ bool parseOptions(int argc, char **argv, Options *options);
 // The usage, every option with its help and the exit statuses, on
 // standard output.
 void printUsage();
+
+// Sets marks[n - 1] for each entry number n of text ("2,5,9": numbers from
+// 1, each followed by a comma but the last); false when text is not of that
+// form or a number is over count. marks NULL to check the form alone.
+bool markEntryNumbers(const char *text, uint32_t count, unsigned char *marks);
 
 #endif

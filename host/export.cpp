@@ -28,9 +28,11 @@ void startExport(const ExportSettings *settings)
 }
 
 // The files this generation's export writes, with their contents, in the
-// form a fault gives them or without one; 0 when the folder's name does not
-// fit or memory runs out.
-static int prepareFiles(const HostPlaylist *list, bool withFault, ExportFile files[k_maxExportFiles])
+// form a fault gives them or without one, the entries bare flags without
+// their info lines; 0 when the folder's name does not fit or memory runs
+// out.
+static int prepareFiles(const HostPlaylist *list, bool withFault, const unsigned char *bare,
+                        ExportFile files[k_maxExportFiles])
 {
     char folder[MAX_PATH];
     if (!exportFolder(folder))
@@ -47,6 +49,7 @@ static int prepareFiles(const HostPlaylist *list, bool withFault, ExportFile fil
         }
         if (withFault)
             faultForm(&form);
+        form.bareEntries = bare;
         file->bytes = pathInFolder(file->path, folder, file->name) ? playlistFormat(list, &form, &file->size) : NULL;
         if (!file->bytes) {
             while (i-- > 0)
@@ -115,7 +118,7 @@ static void copyIfAsked()
 static void writeExport(const HostPlaylist *list)
 {
     ExportFile files[k_maxExportFiles];
-    int count = prepareFiles(list, true, files);
+    int count = prepareFiles(list, true, NULL, files);
     if (count == 0)
         return;
     // A write that fails leaves what it left; the plug-in finds that.
@@ -147,10 +150,10 @@ LRESULT exportPlaylist(const HostPlaylist *list)
     return currentAnswer((LRESULT)list->current);
 }
 
-bool startSaved(const HostPlaylist *list)
+bool startSaved(const HostPlaylist *list, const unsigned char *bare)
 {
     ExportFile files[k_maxExportFiles];
-    int count = prepareFiles(list, false, files);
+    int count = prepareFiles(list, false, bare, files);
     bool saved = count > 0;
     for (int i = 0; i < count; i++)
         saved = writeWholeFile(files[i].path, files[i].bytes, files[i].size) &&

@@ -35,7 +35,10 @@ LRESULT exportPlaylist(const HostPlaylist *list);
 
 // As a player that exported its list an hour ago and has not changed it
 // since: the export's files, without a fault, last written an hour ago, and
-// the list not modified. False when a file could not be written.
-bool startSaved(const HostPlaylist *list);
+// the list not modified. With bare (one flag an entry), the flagged entries
+// are written as their location lines alone, as by a player that had not
+// read their information yet when it wrote; the list keeps their titles and
+// lengths, read since. False when a file could not be written.
+bool startSaved(const HostPlaylist *list, const unsigned char *bare = NULL);
 
 #endif

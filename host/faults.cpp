@@ -60,6 +60,26 @@ bool exportFaultNamed(const char *name, ExportFault *fault)
     return false;
 }
 
+bool editorFaultNamed(const char *name, EditorFault *fault)
+{
+    static const struct {
+        const char *name;
+        EditorFault fault;
+    } k_faults[] = {{"silent", k_editorSilent}, {"none", k_editorNone}};
+    for (size_t i = 0; i < sizeof k_faults / sizeof k_faults[0]; i++) {
+        if (strcmp(name, k_faults[i].name) == 0) {
+            *fault = k_faults[i].fault;
+            return true;
+        }
+    }
+    return false;
+}
+
+EditorFault editorFault()
+{
+    return g_settings.editorFault;
+}
+
 static LRESULT answerOf(const AnswerOverride *fault, LRESULT own)
 {
     return fault->given ? fault->value : own;

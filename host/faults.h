@@ -27,6 +27,13 @@ enum ExportFault {
     k_exportNoLastLineEnd,   // writes it without its last line end
 };
 
+// What the playlist editor (playlist_editor.h) does instead of answering.
+enum EditorFault {
+    k_editorNormal,
+    k_editorSilent, // answers 0 to what it is asked and fills nothing, as a window that does not know it
+    k_editorNone,   // is not there: the request for the editor's window answers 0
+};
+
 // An answer given instead of the player's own, when given.
 struct AnswerOverride {
     int given;
@@ -41,6 +48,7 @@ struct FaultSettings {
     AnswerOverride listLength; // to the list length request
     AnswerOverride current;    // to the export request
     ExportFault exportFault;
+    EditorFault editorFault;
     int loadFails;             // an enqueue loads nothing
     int holdExportMs;          // after each export another program holds its files
                                // this long (0: not at all; k_holdForever)
@@ -57,6 +65,12 @@ void prepareFaultAtStart(const HostPlaylist *list);
 // The fault of a command-line name ("no-file", "locked", ...); false for
 // a name that is none.
 bool exportFaultNamed(const char *name, ExportFault *fault);
+
+// The editor fault of a command-line name ("silent", "none"); false for a
+// name that is none.
+bool editorFaultNamed(const char *name, EditorFault *fault);
+
+EditorFault editorFault();
 
 // What a request answers: the player's own answer unless a fault gives
 // another.

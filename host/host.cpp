@@ -54,6 +54,27 @@ static void printPlaylist(const char *label)
     fflush(stdout);
 }
 
+// The export's files of the loaded list, an hour old, the entries named
+// (when named) without their info lines.
+static bool startWithSavedFiles(const char *bareNumbers)
+{
+    unsigned char *bare = NULL;
+    if (bareNumbers) {
+        bare = (unsigned char *)calloc(g_playlist.count ? g_playlist.count : 1, 1);
+        if (!bare || !markEntryNumbers(bareNumbers, g_playlist.count, bare)) {
+            fprintf(stderr, "zemro_host: --start-saved-without-lengths %s names no entry of the %u\n", bareNumbers,
+                    (unsigned)g_playlist.count);
+            free(bare);
+            return false;
+        }
+    }
+    bool saved = startSaved(&g_playlist, bare);
+    free(bare);
+    if (!saved)
+        fprintf(stderr, "zemro_host: cannot write the saved export's files\n");
+    return saved;
+}
+
 static bool loadStartPlaylist(const char *named)
 {
     if (named) {
@@ -136,10 +157,8 @@ static int runHost(const Options *options)
         }
         g_playlist.current = (uint32_t)(options->current - 1);
     }
-    if (options->startSaved && !startSaved(&g_playlist)) {
-        fprintf(stderr, "zemro_host: cannot write the saved export's files\n");
+    if ((options->startSaved || options->savedWithoutLengths) && !startWithSavedFiles(options->savedWithoutLengths))
         return k_exitBadStart;
-    }
     if (options->startUnmodified)
         markListWritten();
     prepareFaultAtStart(&g_playlist);

@@ -10,6 +10,7 @@
 #include "export.h"
 #include "faults.h"
 #include "player.h"
+#include "playlist_editor.h"
 #include "plugins.h"
 #include "requests.h"
 #include "text_coding.h"
@@ -19,6 +20,10 @@ HostPlaylist g_playlist;
 static bool g_printPositions;
 
 static const int k_listId = 100;
+
+// The window keeps its playlist editor's handle at this offset of its own
+// memory.
+static const int k_editorOffset = 0;
 
 // The current entry's position is shown as "> N".
 static const wchar_t k_currentMark[] = L"> ";
@@ -102,8 +107,7 @@ static void fillCell(NMLVDISPINFOW *info)
         lstrcpynW(item->pszText, position, item->cchTextMax);
         break;
     case 1:
-        toWide(playlistCodePage(), entry->title[0] ? entry->title : entry->location, item->pszText,
-               item->cchTextMax);
+        toWide(playlistCodePage(), shownTitle(entry), item->pszText, item->cchTextMax);
         break;
     case 2:
         formatLength(entry->length, text);
@@ -146,6 +150,8 @@ static LRESULT answerRequest(HWND window, WPARAM wParam, LPARAM request)
     case k_requestSettingsFolder:
     case k_requestPlaylistFolder:
         return folderAnswer(request);
+    case k_requestWindow:
+        return windowAnswer((HWND)GetWindowLongPtrW(window, k_editorOffset), wParam);
     }
     return 1; // what the player answers to a request it does not know
 }
@@ -183,6 +189,7 @@ static LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam,
     case WM_CREATE:
         createMenu(window);
         createList(window);
+        SetWindowLongPtrW(window, k_editorOffset, (LONG_PTR)createPlaylistEditor(window, &g_playlist));
         return 0;
     case WM_SIZE:
         MoveWindow(hostListOf(window), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
@@ -214,6 +221,7 @@ HWND createHostWindow(HINSTANCE instance, bool printPositions)
     if (!GetClassInfoW(instance, k_playerWindowClass, &windowClass)) {
         memset(&windowClass, 0, sizeof windowClass);
         windowClass.lpfnWndProc = hostWindowProc;
+        windowClass.cbWndExtra = sizeof(HWND);
         windowClass.hInstance = instance;
         windowClass.hCursor = LoadCursor(NULL, IDC_ARROW);
         windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);

@@ -134,6 +134,11 @@ bool unicodeText()
     return g_player.generation >= k_unicodePlayer;
 }
 
+bool hasPlaylistEditor()
+{
+    return g_player.generation >= k_unicodePlayer;
+}
+
 UINT playlistCodePage()
 {
     return unicodeText() ? CP_UTF8 : CP_ACP;
@@ -161,7 +166,7 @@ bool loadPlaylistFile(HostPlaylist *list, const char *path)
 
 FileForm ownFileForm()
 {
-    FileForm form = {NULL, 0, 0, g_player.generation == k_currentPlayer, 0, 0};
+    FileForm form = {NULL, 0, 0, g_player.generation == k_currentPlayer, 0, 0, NULL};
     if (unicodeText() && !g_player.longEntries) {
         form.locationUnits = k_keptLocationUnits;
         form.titleUnits = k_exportTitleUnits;
@@ -198,12 +203,6 @@ LRESULT locationWideAnswer(const HostPlaylist *list, WPARAM index)
     if (index >= list->count)
         return 0;
     toWide(CP_UTF8, list->entries[index].location, answer, k_locationChars);
-    // Never half of a surrogate pair.
-    if (lstrlenW(answer) > (int)k_keptLocationUnits) {
-        size_t end = k_keptLocationUnits;
-        if (answer[end - 1] >= 0xD800 && answer[end - 1] <= 0xDBFF)
-            end--;
-        answer[end] = L'\0';
-    }
+    cutUnits(answer, k_keptLocationUnits);
     return (LRESULT)answer;
 }

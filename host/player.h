@@ -67,6 +67,10 @@ LRESULT folderAnswer(LPARAM request);
 // winamp.m3u8 beside winamp.m3u in its export.
 bool unicodeText();
 
+// The generation has a playlist editor that answers a plug-in in its
+// process (playlist_editor.h): the Unicode players, 5.66 and 5.9.
+bool hasPlaylistEditor();
+
 // The code page of the playlist's text: CP_UTF8 for the Unicode players.
 UINT playlistCodePage();
 

@@ -88,7 +88,7 @@ static void putText(Output *out, const char *text, size_t limitUnits, TextConver
 
 char *playlistFormat(const HostPlaylist *list, const FileForm *form, size_t *size)
 {
-    static const FileForm k_usualForm = {NULL, 0, 0, 0, 0, 0};
+    static const FileForm k_usualForm = {NULL, 0, 0, 0, 0, 0, NULL};
     if (!form)
         form = &k_usualForm;
     const char *lineEnd = form->lineFeedsOnly ? "\n" : "\r\n";
@@ -100,7 +100,7 @@ char *playlistFormat(const HostPlaylist *list, const FileForm *form, size_t *siz
     for (uint32_t i = 0; i < list->count; i++) {
         const HostEntry *entry = &list->entries[i];
         put(&out, lineEnd, lineEndLength);
-        if (entry->hasInfoLine) {
+        if (entry->hasInfoLine && !(form->bareEntries && form->bareEntries[i])) {
             char tag[32];
             int n = snprintf(tag, sizeof tag, "#EXTINF:%d", (int)entry->length);
             put(&out, tag, (size_t)n);

@@ -69,6 +69,10 @@ struct FileForm {
     // The most UTF-16 units of the UTF-8 text written of each location and
     // title, cut where a character ends; 0 for all of it.
     size_t locationUnits, titleUnits;
+    // One flag an entry: set, the entry is written as its location line
+    // alone, as the player writes an entry whose information it has not
+    // read yet; NULL for none.
+    const unsigned char *bareEntries;
 };
 
 // How a playlist file is read: by default its text as the playlist holds it.
@@ -107,5 +111,12 @@ bool playlistWriteFile(const HostPlaylist *list, const char *path, const FileFor
 
 // "m:ss", or an empty string for an unknown length.
 void formatLength(int32_t seconds, char out[16]);
+
+// What the list shows of an entry as its title: its title, else (an entry
+// without one) its location.
+inline const char *shownTitle(const HostEntry *entry)
+{
+    return entry->title[0] ? entry->title : entry->location;
+}
 
 #endif

@@ -19,8 +19,25 @@ static const LPARAM k_requestListLength = 124;
 static const LPARAM k_requestPosition = 125;    // the current entry's index
 static const LPARAM k_requestLocation = 211;     // wParam: an entry; its location in ANSI
 static const LPARAM k_requestLocationWide = 214; // wParam: an entry; its location in UTF-16
+static const LPARAM k_requestWindow = 260;       // wParam: which of its windows; answers its handle
 static const LPARAM k_requestSettingsFolder = 335;
 static const LPARAM k_requestPlaylistFolder = 337;
+
+// The window the request for a window names in wParam.
+static const WPARAM k_playlistEditorWindow = 1;
+
+// The playlist editor's requests, sent to its window in the player's own
+// process: this message, the request in wParam.
+static const UINT k_editorMessage = WM_USER;
+static const WPARAM k_editorEntryText = 201; // lParam: an EditorEntryText
+
+// What the editor shows of the entry at index: its title, and its length as
+// "m:ss" when it knows it.
+struct EditorEntryText {
+    int index;
+    wchar_t title[256];
+    wchar_t length[16];
+};
 
 // The enqueue is WM_COPYDATA with this dwData and a playlist file's name.
 static const ULONG_PTR k_enqueueData = 100;

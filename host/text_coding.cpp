@@ -54,3 +54,12 @@ void toWide(UINT codePage, const char *from, wchar_t *to, int toChars)
     widen(codePage, from, wide);
     lstrcpynW(to, wide, toChars);
 }
+
+void cutUnits(wchar_t *text, size_t units)
+{
+    if ((size_t)lstrlenW(text) <= units)
+        return;
+    if (units > 0 && text[units - 1] >= 0xD800 && text[units - 1] <= 0xDBFF)
+        units--;
+    text[units] = L'\0';
+}

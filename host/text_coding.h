@@ -14,4 +14,8 @@ void utf8ToAnsi(const char *from, char *to, size_t toSize);
 // the NUL.
 void toWide(UINT codePage, const char *from, wchar_t *to, int toChars);
 
+// Cuts NUL-terminated UTF-16 text to at most units, never between the two
+// halves of a surrogate pair.
+void cutUnits(wchar_t *text, size_t units);
+
 #endif

@@ -183,8 +183,9 @@ TEST_F(HostExeTest, HelpListsEveryOptionWithItsHelpAndTheExitStatuses)
     }
     // The options of the README's "Running the stand-in host by hand", a few faults' and the help's own.
     for (const char *option : {"--player", "--data-folder", "--plugin", "--current", "--start-unmodified",
-                               "--start-saved", "--clock-lag", "--print-before", "--auto-sort", "--print-only",
-                               "--timeout-ms", "--long-entries", "--export-fault", "--report-version", "--help"})
+                               "--start-saved", "--start-saved-without-lengths", "--clock-lag", "--print-before",
+                               "--auto-sort", "--print-only", "--timeout-ms", "--long-entries", "--export-fault",
+                               "--editor-fault", "--report-version", "--help"})
         EXPECT_NE(std::find(options.begin(), options.end(), option), options.end()) << option;
     size_t statuses = r.output.find("\r\nExit status:\r\n");
     ASSERT_NE(statuses, std::string::npos) << r.output;

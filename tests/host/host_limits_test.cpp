@@ -272,7 +272,7 @@ TEST(HostExportCut, LocationsAt1039UnitsAndTitlesAt399)
         entry.length = 5;
         entry.hasInfoLine = 1;
         ASSERT_TRUE(playlistAppend(&list, &entry));
-        FileForm form = {NULL, 0, 0, 0, k_keptLocationUnits, k_exportTitleUnits};
+        FileForm form = {NULL, 0, 0, 0, k_keptLocationUnits, k_exportTitleUnits, NULL};
         size_t size = 0;
         char *bytes = playlistFormat(&list, &form, &size);
         ASSERT_NE(bytes, nullptr);

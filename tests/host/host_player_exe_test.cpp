@@ -176,4 +176,49 @@ TEST_F(HostPlayerExeTest, ASavedStartAndALaggingClockAsTheExportLeavesThem)
     }
 }
 
+// The entries named from 1 lack their info lines in the saved files, which
+// the list still has (printed); a name of no entry, or not of the form, is
+// a bad start.
+TEST_F(HostPlayerExeTest, ASavedStartWithoutLengthsNamesItsEntriesFromOne)
+{
+    ASSERT_TRUE(writeFileBytes(at("in.m3u8"), "\xEF\xBB\xBF" + crlf(k_threeEntries)));
+    const struct {
+        const char *entries;
+        DWORD status;
+        const char *saved; // the saved winamp.m3u8 after its mark, LF for CR LF; NULL for none
+    } cases[] = {
+        {"1,3", 0, "#EXTM3U\nC:\\music\\a.mp3\nC:\\music\\no info.mp3\nhttp://radio/x\n"},
+        {"3,3", 0, "#EXTM3U\n#EXTINF:305,Artist, Title\nC:\\music\\a.mp3\nC:\\music\\no info.mp3\n"
+                   "http://radio/x\n"},
+        {"0", 2, NULL},
+        {"4", 2, NULL},
+        {"1,", 2, NULL},
+        {",1", 2, NULL},
+        {"1,,2", 2, NULL},
+        {"1;2", 2, NULL},
+        {"x", 2, NULL},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entries);
+        removeTree(at("data"));
+        std::string output;
+        EXPECT_EQ(run(std::string("--player current --data-folder data --start-saved-without-lengths ") + c.entries +
+                          " --print-only in.m3u8",
+                      &output),
+                  c.status)
+            << output;
+        if (!c.saved) {
+            EXPECT_EQ(GetFileAttributesA(at("data\\Playlists\\winamp.m3u8").c_str()), INVALID_FILE_ATTRIBUTES);
+            continue;
+        }
+        EXPECT_EQ(readFileBytes(at("data\\Playlists\\winamp.m3u8")), "\xEF\xBB\xBF" + crlf(c.saved));
+        EXPECT_NEAR(writtenAgo(at("data\\Playlists\\winamp.m3u8")), 3600, 60);
+        EXPECT_NE(output.find("1\t305\t5:05\tArtist, Title\t"), std::string::npos) << output;
+    }
+    std::string output;
+    EXPECT_EQ(run("--editor-fault silent --print-only in.m3u8", &output), 0u) << output;
+    EXPECT_EQ(run("--editor-fault none --print-only in.m3u8", &output), 0u) << output;
+    EXPECT_EQ(run("--editor-fault loud --print-only in.m3u8", &output), 2u) << output;
+}
+
 } // namespace

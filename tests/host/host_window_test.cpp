@@ -1,9 +1,12 @@
 // The host's main window in this process: the requests a plug-in sends, the
-// list it shows, plug-in loading and the automation, against the test plug-in.
-// The export request writes beside this executable, so these tests hold a
-// CTest resource lock.
+// list it shows, plug-in loading and the automation, against the test plug-in;
+// the host's copies of the plug-in's numbers and layout; and the window as one
+// generation of the player shows its list and its current entry. The export
+// request writes beside this executable, so these tests hold a CTest
+// resource lock.
 #include <gtest/gtest.h>
 
+#include "host_player_fixture.h"
 #include "test_files.h"
 
 #include <windows.h>
@@ -16,15 +19,14 @@
 #include "dialog_driver.h"
 #include "host_interface.h"
 #include "host_window.h"
+#include "plugin_descriptor.h"
 #include "plugins.h"
+#include "requests.h"
 #include "test_plugin.h"
 
 namespace {
 
 const char k_testPlugin[] = "gen_hosttest.dll";
-
-const char k_threeEntries[] = "#EXTM3U\r\n#EXTINF:305,Artist, Title\r\nC:\\music\\a.mp3\r\n"
-                              "C:\\music\\no info.mp3\r\n#EXTINF:-1,Stream\r\nhttp://radio/x\r\n";
 
 class HostWindowTest : public ::testing::Test {
 protected:
@@ -119,7 +121,7 @@ TEST_F(HostWindowTest, ClearEmptiesThePlaylistAndTheList)
     load(k_threeEntries);
     request(IPC_DELETE);
     EXPECT_EQ(request(IPC_GETLISTLENGTH), 0);
-    EXPECT_EQ(ListView_GetItemCount(GetDlgItem(window, 100)), 0);
+    EXPECT_EQ(ListView_GetItemCount(hostListOf(window)), 0);
 }
 
 TEST_F(HostWindowTest, EnqueueAppendsTheFileInFileOrder)
@@ -132,7 +134,7 @@ TEST_F(HostWindowTest, EnqueueAppendsTheFileInFileOrder)
     EXPECT_STREQ(g_playlist.entries[1].location, "C:\\music\\a.mp3");
     EXPECT_STREQ(g_playlist.entries[2].location, "C:\\music\\no info.mp3");
     EXPECT_STREQ(g_playlist.entries[3].location, "http://radio/x");
-    EXPECT_EQ(ListView_GetItemCount(GetDlgItem(window, 100)), 4);
+    EXPECT_EQ(ListView_GetItemCount(hostListOf(window)), 4);
 }
 
 TEST_F(HostWindowTest, EnqueueIgnoresOtherDataAndReadsNoFurtherThanCbData)
@@ -256,6 +258,124 @@ TEST_F(HostWindowTest, AutoSortCatchesAndDismissesAMessageBox)
     EXPECT_STREQ(result.caption, "Error");
     EXPECT_STREQ(result.text, k_testPluginEmptyText);
     EXPECT_EQ(record()->configCalls, 1);
+}
+
+// The window as one generation of the player, in a folder of the test's own.
+class HostWindowPlayerTest : public HostPlayerFixture {
+protected:
+    std::wstring cell(int row, int column)
+    {
+        wchar_t text[300] = L"";
+        LVITEMW item;
+        memset(&item, 0, sizeof item);
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = 300;
+        SendMessageW(hostListOf(window), LVM_GETITEMTEXTW, row, (LPARAM)&item);
+        return text;
+    }
+};
+
+// The host keeps its own copy of the numbers, so that a wrong one on
+// either side shows; here the two copies must agree.
+TEST(HostRequests, AreTheNumbersOfThePluginsHeader)
+{
+    const struct {
+        const char *name;
+        LPARAM host, plugin;
+    } requests[] = {
+        {"the message", (LPARAM)k_requestMessage, WM_WA_IPC},
+        {"version", k_requestVersion, IPC_GETVERSION},
+        {"clear", k_requestClear, IPC_DELETE},
+        {"export", k_requestExport, IPC_WRITEPLAYLIST},
+        {"set position", k_requestSetPosition, IPC_SETPLAYLISTPOS},
+        {"list length", k_requestListLength, IPC_GETLISTLENGTH},
+        {"position", k_requestPosition, IPC_GETLISTPOS},
+        {"an entry's location in UTF-16", k_requestLocationWide, IPC_GETPLAYLISTFILEW},
+        {"settings folder", k_requestSettingsFolder, IPC_GETINIDIRECTORY},
+        {"playlist folder", k_requestPlaylistFolder, IPC_GETM3UDIRECTORY},
+        {"enqueue", (LPARAM)k_enqueueData, IPC_PLAYFILE},
+    };
+    for (const auto &r : requests)
+        EXPECT_EQ(r.host, r.plugin) << r.name;
+}
+
+// The host writes the descriptor's layout itself rather than including the
+// plug-in's header: the two must agree field by field.
+TEST(HostDescriptor, HasTheLayoutOfThePluginsHeader)
+{
+    EXPECT_EQ(k_descriptorVersion, GPPHDR_VER);
+    EXPECT_EQ(sizeof(PluginDescriptor), sizeof(winampGeneralPurposePlugin));
+    const struct {
+        const char *name;
+        size_t host, plugin;
+    } fields[] = {
+        {"version", offsetof(PluginDescriptor, version), offsetof(winampGeneralPurposePlugin, version)},
+        {"description", offsetof(PluginDescriptor, description), offsetof(winampGeneralPurposePlugin, description)},
+        {"init", offsetof(PluginDescriptor, init), offsetof(winampGeneralPurposePlugin, init)},
+        {"config", offsetof(PluginDescriptor, config), offsetof(winampGeneralPurposePlugin, config)},
+        {"quit", offsetof(PluginDescriptor, quit), offsetof(winampGeneralPurposePlugin, quit)},
+        {"hwndParent", offsetof(PluginDescriptor, hwndParent), offsetof(winampGeneralPurposePlugin, hwndParent)},
+        {"hDllInstance", offsetof(PluginDescriptor, hDllInstance),
+         offsetof(winampGeneralPurposePlugin, hDllInstance)},
+    };
+    for (const auto &f : fields)
+        EXPECT_EQ(f.host, f.plugin) << f.name;
+}
+
+TEST_F(HostWindowPlayerTest, TheMainWindowHasThePlayersClass)
+{
+    // Hosts of tests running beside this one have windows of the class too.
+    bool found = false;
+    for (HWND other = NULL; (other = FindWindowExW(NULL, other, L"Winamp v1.x", NULL)) != NULL;)
+        found |= other == window;
+    EXPECT_TRUE(found);
+    char name[32] = "";
+    GetClassNameA(window, name, sizeof name);
+    EXPECT_STREQ(name, "Winamp v1.x");
+}
+
+TEST_F(HostWindowPlayerTest, TheWindowShowsUnicodeTitlesAndMarksTheCurrentEntry)
+{
+    enqueue("in.m3u8", k_unicodeTitles);
+    request(IPC_SETPLAYLISTPOS, 1);
+    EXPECT_EQ(cell(0, 0), L"1");
+    EXPECT_EQ(cell(1, 0), L"> 2");
+    EXPECT_EQ(cell(0, 1), L"Caf\u00E9");
+    EXPECT_EQ(cell(1, 1), L"\u041F\u0440\u0438\u0432\u0435\u0442");
+    EXPECT_EQ(cell(3, 1), L"\u65E5\u672C\u8A9E");
+    EXPECT_EQ(cell(4, 1), L"Song \U0001F3B5");
+}
+
+TEST_F(HostWindowPlayerTest, TheCurrentEntryThroughTheRequests)
+{
+    EXPECT_EQ(request(IPC_GETLISTPOS), 0);
+    EXPECT_EQ(request(IPC_WRITEPLAYLIST), 0);
+    enqueue("in.m3u", k_threeEntries);
+    const struct {
+        const char *step;
+        LPARAM request;
+        WPARAM index;
+        LRESULT current; // the index 125 and 120 answer afterwards
+    } steps[] = {
+        {"set 2", IPC_SETPLAYLISTPOS, 2, 2},
+        {"set past the end changes nothing", IPC_SETPLAYLISTPOS, 3, 2},
+        {"set 1", IPC_SETPLAYLISTPOS, 1, 1},
+        {"the length request changes nothing", IPC_GETLISTLENGTH, 0, 1},
+        {"clear", IPC_DELETE, 0, 0},
+        {"set in an empty playlist changes nothing", IPC_SETPLAYLISTPOS, 0, 0},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.step);
+        request(s.request, s.index);
+        EXPECT_EQ(request(IPC_GETLISTPOS), s.current);
+        EXPECT_EQ(request(IPC_WRITEPLAYLIST), s.current);
+    }
+    enqueue("in.m3u", k_threeEntries);
+    request(IPC_SETPLAYLISTPOS, 2);
+    enqueue("in.m3u", k_threeEntries);
+    EXPECT_EQ(request(IPC_GETLISTPOS), 2) << "an enqueue keeps the current entry";
+    EXPECT_EQ(g_playlist.count, 6u);
 }
 
 } // namespace
