@@ -126,6 +126,25 @@ start_wine() {
                 </dev/null >/dev/null 2>&1
         done
     fi
+    keep_desktop
+}
+
+# Wine's desktop process ends with the last window and is started again by
+# the next program that makes one, holding that program's output pipe (and
+# so ctest's wait for it) for as long as any window of another test stays.
+# A hidden window of a program started here, with its streams detached,
+# keeps the first one for the whole run (tests/support/desktop_keeper.cpp);
+# nothing starts before its window is there.
+keep_desktop() {
+    local keeper="$BUILD/win32/tests/support/desktop_keeper.exe" ready="$WINEPREFIX/desktop-kept" waited=0
+    [ -f "$keeper" ] || return 0
+    rm -f "$ready"
+    wine "$keeper" "$(winepath -w "$ready" 2>/dev/null)" </dev/null >/dev/null 2>&1 &
+    while [ ! -f "$ready" ] && [ $waited -lt 200 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    [ -f "$ready" ] || echo "the desktop keeper did not start: a test may wait on Wine's desktop process" >&2
 }
 
 stop_wine() {
