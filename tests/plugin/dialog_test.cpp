@@ -408,8 +408,16 @@ INT_PTR CALLBACK plainDialog(HWND, UINT, WPARAM, LPARAM)
     return FALSE;
 }
 
+LONG WINAPI endAtOnce(EXCEPTION_POINTERS *)
+{
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 TEST_F(DialogTest, AParentWhoseAnswersPointNowhereGetsABoxNotACrash)
 {
+    // Should it crash, the process ends at once rather than wait for a
+    // debugger.
+    SetUnhandledExceptionFilter(endAtOnce);
     HWND parent = CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_SORT), nullptr, plainDialog, 0);
     ASSERT_NE(parent, nullptr);
     ASSERT_EQ(SendMessageA(parent, WM_WA_IPC, 0, IPC_GETM3UDIRECTORY), MAKELRESULT(IDOK, DC_HASDEFID));
