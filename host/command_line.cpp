@@ -156,6 +156,10 @@ static const OptionEntry k_options[] = {
          "                     N as the 32-bit pattern it stands for\n"},
     {"--load-fault", NULL, k_flag, offsetof(Options, faults.loadFails), NULL,
          "an enqueue (WM_COPYDATA) loads nothing\n"},
+    {"--pump-during-load", NULL, k_flag, offsetof(Options, faults.pumpsDuringLoad), NULL,
+         "an enqueue, once it has loaded the file, handles every\n"
+         "                     window message waiting (input to the plug-in's dialog\n"
+         "                     too) before it returns\n"},
     {"--export-fault", "KIND", k_fault, offsetof(Options, faults.exportFault), NULL,
          "make the export request go wrong; each applies to every\n"
          "                     file the export writes (for the unicode player winamp.m3u\n"
@@ -199,6 +203,9 @@ static const OptionEntry k_options[] = {
          "                     reading and writing but not deleting, so that the file\n"
          "                     cannot be replaced; \"forever\": until the next export or\n"
          "                     exit. It lets go from a thread of its own.\n"},
+    {"--slow-export", "MS", k_count, offsetof(Options, exporting.slowMs), NULL,
+         "each export takes MS milliseconds more once its files are\n"
+         "                     written, handling no message meanwhile\n"},
     {"--export-copy", "DIR", k_text, offsetof(Options, exporting.copyFolder), NULL,
          "after each export, put a byte-exact copy of each file it\n"
          "                     left (winamp.m3u, winamp.m3u8) into DIR, and remove the\n"

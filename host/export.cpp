@@ -147,6 +147,8 @@ LRESULT exportPlaylist(const HostPlaylist *list)
     }
     if (g_settings.pauseFile)
         pauseForAnotherProgram(g_settings.pauseFile);
+    if (g_settings.slowMs > 0)
+        Sleep((DWORD)g_settings.slowMs);
     return currentAnswer((LRESULT)list->current);
 }
 

@@ -105,6 +105,11 @@ bool loadFails()
     return g_settings.loadFails != 0;
 }
 
+bool pumpsDuringLoad()
+{
+    return g_settings.pumpsDuringLoad != 0;
+}
+
 static void holdOpen(const char *path, DWORD sharing)
 {
     if (g_heldCount == k_maxHeld)

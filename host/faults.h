@@ -50,6 +50,7 @@ struct FaultSettings {
     ExportFault exportFault;
     EditorFault editorFault;
     int loadFails;             // an enqueue loads nothing
+    int pumpsDuringLoad;       // an enqueue handles the messages waiting once it has loaded
     int holdExportMs;          // after each export another program holds its files
                                // this long (0: not at all; k_holdForever)
 };
@@ -80,6 +81,11 @@ LRESULT currentAnswer(LRESULT own);
 
 // An enqueue loads nothing.
 bool loadFails();
+
+// An enqueue handles the window messages waiting, input included, once the
+// file's entries are in the list, as a player that shows its list while it
+// loads: inside the plug-in's request.
+bool pumpsDuringLoad();
 
 // Before an export: files the last one holds open are let go (those held
 // for a time by another program keep their time).

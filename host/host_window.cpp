@@ -156,6 +156,16 @@ static LRESULT answerRequest(HWND window, WPARAM wParam, LPARAM request)
     return 1; // what the player answers to a request it does not know
 }
 
+// Whatever waits, for any window of the thread: the plug-in's dialog too.
+static void handleWaitingMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
 static LRESULT enqueueFile(HWND window, const COPYDATASTRUCT *data)
 {
     if (!data || data->dwData != k_enqueueData || !data->lpData || data->cbData == 0)
@@ -169,6 +179,8 @@ static LRESULT enqueueFile(HWND window, const COPYDATASTRUCT *data)
     lstrcpynA(path, (const char *)data->lpData, (int)n);
     BOOL ok = loadPlaylistFile(&g_playlist, path);
     refreshHostList(window);
+    if (pumpsDuringLoad())
+        handleWaitingMessages();
     return ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "host_answer.h"
 #include "player_requests.h"
 #include "run_messages.h"
 
@@ -31,10 +32,8 @@ static FolderAnswer askFolder(HWND host, LPARAM request, char folder[k_pathChars
     if ((ULONG_PTR)answer < k_lowestPointer)
         return k_noFolder;
     const char *text = (const char *)answer;
-    size_t length = 0;
-    while (length < k_pathChars && text[length])
-        ++length;
-    if (length == 0)
+    size_t length = answerTextLength(answer, sizeof(char), k_pathChars);
+    if (length == 0 || length == k_unreadableAnswer)
         return k_noFolder;
     if (length >= k_pathChars)
         return k_folderTooLong;
@@ -229,10 +228,8 @@ static bool entriesAreThePlayers(HWND host, const PlaylistItem *items, const cha
             return false;
         // Compared at once: the next request may change it.
         const WCHAR *wide = (const WCHAR *)answer;
-        size_t units = 0;
-        while (units <= k_longestUnits && wide[units])
-            ++units;
-        if (units > k_longestUnits)
+        size_t units = answerTextLength(answer, sizeof(WCHAR), k_longestUnits + 1);
+        if (units > k_longestUnits) // or unreadable
             return false;
         int size = units == 0 ? 0
                               : WideCharToMultiByte(CP_UTF8, 0, wide, (int)units, location, (int)sizeof location,

@@ -14,6 +14,6 @@ struct HWND__;
 
 extern uint32_t itemCount;    // items in the current run
 extern uint32_t compareCount; // comparisons since the last progress tick
-extern HWND__ *progressBar;   // the dialog's bar; set when the dialog opens
+extern HWND__ *progressBar;   // the bar of the run's dialog; set when a dialog opens and when it starts a run
 
 #endif

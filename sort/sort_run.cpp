@@ -138,6 +138,31 @@ static bool reloadPlaylist(SortRun *run)
     return (uint32_t)SendMessageA(run->host, WM_WA_IPC, 0, IPC_GETLISTLENGTH) == run->count;
 }
 
+// The player's window handles input only on this thread, and the run takes
+// none while it works: what the user typed or clicked meanwhile waits in
+// the queue, where it would dismiss the next box unread or press the sort
+// button again.
+void discardQueuedInput(HWND dialog)
+{
+    static const UINT k_inputRanges[][2] = {
+        {WM_KEYFIRST, WM_KEYLAST}, {WM_MOUSEFIRST, WM_MOUSELAST}, {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK}};
+    MSG message;
+    for (HWND window = dialog; window; window = window == dialog ? GetWindow(dialog, GW_CHILD)
+                                                                 : GetWindow(window, GW_HWNDNEXT)) {
+        for (size_t i = 0; i < sizeof k_inputRanges / sizeof k_inputRanges[0]; ++i) {
+            while (PeekMessageA(&message, window, k_inputRanges[i][0], k_inputRanges[i][1], PM_REMOVE))
+                ;
+        }
+    }
+}
+
+// A box is dismissed only by input given once it shows.
+static void showMessage(HWND dialog, const char *text)
+{
+    discardQueuedInput(dialog);
+    MessageBoxA(dialog, text, k_errorCaption, MB_OK);
+}
+
 // The player saves its list over its own file when it closes, and its list
 // is empty now: the sorted entries must be somewhere else by then.
 static void reportNotLoaded(HWND dialog, const SortRun *run)
@@ -153,10 +178,20 @@ static void reportNotLoaded(HWND dialog, const SortRun *run)
         lstrcatA(text, run->file.path);
         lstrcatA(text, k_copyAfter);
     }
-    MessageBoxA(dialog, text, k_errorCaption, MB_OK);
+    showMessage(dialog, text);
 }
 
-void sortPlaylistByLength(HWND dialog, HWND host)
+// Set for as long as a run goes on. A host that handles messages inside a
+// request can deliver a press to the dialog then; a run inside the run would
+// change itemCount under it.
+static bool g_inProgress;
+
+bool sortInProgress()
+{
+    return g_inProgress;
+}
+
+static void runSort(HWND dialog, HWND host)
 {
     EnableWindow(progressBar, TRUE);
     itemCount = (uint32_t)SendMessageA(host, WM_WA_IPC, 0, IPC_GETLISTLENGTH);
@@ -168,7 +203,7 @@ void sortPlaylistByLength(HWND dialog, HWND host)
     // The version says which of the player's files is its own.
     run.version = SendMessageA(host, WM_WA_IPC, 0, IPC_GETVERSION);
     if (!findPlaylistFolder(host, &run.folder)) {
-        MessageBoxA(dialog, k_pathTooLong, k_errorCaption, MB_OK);
+        showMessage(dialog, k_pathTooLong);
         return;
     }
     // Only a file that the export changed is surely its own.
@@ -177,7 +212,7 @@ void sortPlaylistByLength(HWND dialog, HWND host)
     startProgress(&run.progress, &k_barSink, run.count);
 
     if (!allocateRecords(&run)) {
-        MessageBoxA(dialog, k_noMemory, k_errorCaption, MB_OK);
+        showMessage(dialog, k_noMemory);
         return;
     }
     int32_t newCurrent = -1;
@@ -187,7 +222,7 @@ void sortPlaylistByLength(HWND dialog, HWND host)
     // Any failure leaves the host's playlist as it is: it is only cleared
     // once the file holds every entry again.
     if (failure) {
-        MessageBoxA(dialog, failure, k_errorCaption, MB_OK);
+        showMessage(dialog, failure);
         return;
     }
     if (!reloadPlaylist(&run)) {
@@ -197,4 +232,13 @@ void sortPlaylistByLength(HWND dialog, HWND host)
     // The entry that was playing stays the current one, where it now is.
     if (newCurrent >= 0)
         SendMessageA(host, WM_WA_IPC, (WPARAM)newCurrent, IPC_SETPLAYLISTPOS);
+}
+
+void sortPlaylistByLength(HWND dialog, HWND host)
+{
+    if (g_inProgress)
+        return;
+    g_inProgress = true;
+    runSort(dialog, host);
+    g_inProgress = false;
 }

@@ -300,3 +300,133 @@ INSTANTIATE_TEST_SUITE_P(
     failedRunName);
 
 } // namespace
+
+// ---- a run and the dialog around it -----------------------------------------
+
+namespace {
+
+const char k_twoEntries[] = "#EXTM3U\r\n"
+                            "#EXTINF:200,Bee\r\n"
+                            "b.mp3\r\n"
+                            "#EXTINF:90,Ant\r\n"
+                            "a.mp3\r\n";
+
+// A run of the two entries fills the bar to its top, 3 units an entry.
+void expectFilled(HWND dialog)
+{
+    EXPECT_TRUE(IsWindowEnabled(bar(dialog)));
+    EXPECT_EQ(barPosition(dialog), 6);
+}
+
+void expectUntouched(HWND dialog)
+{
+    EXPECT_FALSE(IsWindowEnabled(bar(dialog)));
+    EXPECT_EQ(barPosition(dialog), 0);
+}
+
+// Configure pressed again while the dialog is open: a second dialog beside
+// the first, each of whose runs drives its own bar, and the first's bar its
+// own again once the second has closed.
+TEST_F(DialogTest, TwoDialogsAtOnceEachKeepTheirBar)
+{
+    exportPlaylist(2, k_twoEntries);
+    HWND first = nullptr;
+    DialogDriver second;
+    second.steps = {
+        [&](HWND) { clickButton(first, IDOK); },
+        [&](HWND dialog) {
+            ASSERT_NE(dialog, first);
+            expectFilled(first);
+            expectUntouched(dialog);
+            SendMessageA(bar(first), PBM_SETPOS, 0, 0);
+            clickButton(dialog, IDOK);
+        },
+        [&](HWND dialog) {
+            expectFilled(dialog);
+            EXPECT_EQ(barPosition(first), 0) << "the second dialog's run drove the first's bar";
+        },
+        closeWithButton,
+    };
+    runDialog({
+        [&](HWND dialog) {
+            first = dialog;
+            ASSERT_TRUE(second.run(host.window, [this] { descriptor->config(); }));
+            EXPECT_EQ(second.next, second.steps.size());
+            EXPECT_FALSE(second.leftOpen);
+        },
+        [](HWND dialog) { clickButton(dialog, IDOK); },
+        [](HWND dialog) { expectFilled(dialog); },
+        closeWithButton,
+    });
+    EXPECT_EQ(captionsAndTexts(driver.boxes), std::vector<std::string>{});
+    EXPECT_EQ(captionsAndTexts(second.boxes), std::vector<std::string>{});
+}
+
+// The dialog that a run shows its box over is the dialog that the user
+// sees: a close that reaches it meanwhile waits for the box, and is then
+// honoured.
+HWND g_toClose;
+UINT g_closeMessage;
+WPARAM g_closeWParam;
+
+void closeDuringTheExport(RecordingHost *, LPARAM number, bool answered)
+{
+    if (number == IPC_WRITEPLAYLIST && answered)
+        PostMessageA(g_toClose, g_closeMessage, g_closeWParam, 0);
+}
+
+TEST_F(DialogTest, ACloseDuringAMessageBoxEndsTheDialogAfterTheBox)
+{
+    const struct {
+        const char *name;
+        UINT message;
+        WPARAM wParam;
+    } closes[] = {{"WM_CLOSE", WM_CLOSE, 0}, {"IDCANCEL", WM_COMMAND, IDCANCEL}};
+    for (const auto &close : closes) {
+        SCOPED_TRACE(close.name);
+        exportPlaylist(1, nullptr); // no file: the run stops with a box
+        g_closeMessage = close.message;
+        g_closeWParam = close.wParam;
+        host.onRequest = closeDuringTheExport;
+        runDialog({[](HWND dialog) {
+            g_toClose = dialog;
+            pressKey(dialog, VK_RETURN);
+        }});
+        ASSERT_EQ(captionsAndTexts(driver.boxes),
+                  std::vector<std::string>{"Error: Could not open playlist file for reading"});
+        EXPECT_TRUE(driver.boxes[0].ownerVisible) << "the dialog ended under its box";
+        EXPECT_FALSE(IsWindow(driver.dialog));
+    }
+}
+
+// A window that takes WM_USER for a message of its own answers every
+// request with a number: a dialog's DM_GETDEFID answers its default button,
+// 0x534B0001, which points nowhere. The folder is then no answer, and the
+// run stops at the count it was given, with its box.
+INT_PTR CALLBACK plainDialog(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
+LONG WINAPI endAtOnce(EXCEPTION_POINTERS *)
+{
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+TEST_F(DialogTest, AParentWhoseAnswersPointNowhereGetsABoxNotACrash)
+{
+    // Should it crash, the process ends at once rather than wait for a
+    // debugger.
+    SetUnhandledExceptionFilter(endAtOnce);
+    HWND parent = CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_SORT), nullptr, plainDialog, 0);
+    ASSERT_NE(parent, nullptr);
+    ASSERT_EQ(SendMessageA(parent, WM_WA_IPC, 0, IPC_GETM3UDIRECTORY), MAKELRESULT(IDOK, DC_HASDEFID));
+    descriptor->hwndParent = parent;
+    driver.steps = {[](HWND dialog) { pressKey(dialog, VK_RETURN); }, closeWithButton};
+    EXPECT_TRUE(driver.run(parent, [this] { descriptor->config(); }));
+    DestroyWindow(parent);
+    EXPECT_EQ(driver.next, driver.steps.size());
+    EXPECT_EQ(captionsAndTexts(driver.boxes), std::vector<std::string>{"Error: Could not allocate memory for items"});
+}
+
+} // namespace

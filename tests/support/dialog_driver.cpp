@@ -41,6 +41,7 @@ static MessageBoxSeen seenBox(HWND box)
     seen.text = windowText(GetDlgItem(box, k_messageBoxText));
     seen.owner = GetWindow(box, GW_OWNER);
     seen.ownerEnabled = seen.owner && IsWindowEnabled(seen.owner);
+    seen.ownerVisible = seen.owner && IsWindowVisible(seen.owner);
     seen.hasOk = GetDlgItem(box, IDOK) != nullptr;
     seen.hasCancel = GetDlgItem(box, IDCANCEL) != nullptr;
     return seen;
@@ -87,13 +88,22 @@ static HWND g_owner;
 struct OwnedSearch {
     HWND owner;
     HWND found;
+    const DialogDriver *outer; // skips the dialogs of these drivers
 };
+
+static bool drivenOutside(HWND window, const DialogDriver *outer)
+{
+    for (; outer; outer = outer->outerDriver())
+        if (outer->dialog == window)
+            return true;
+    return false;
+}
 
 static BOOL CALLBACK matchOwnedDialog(HWND window, LPARAM lParam)
 {
     OwnedSearch *search = (OwnedSearch *)lParam;
     if (className(window) == k_dialogClass && GetWindow(window, GW_OWNER) == search->owner &&
-        IsWindowVisible(window)) {
+        IsWindowVisible(window) && !drivenOutside(window, search->outer)) {
         search->found = window;
         return FALSE;
     }
@@ -101,9 +111,9 @@ static BOOL CALLBACK matchOwnedDialog(HWND window, LPARAM lParam)
 }
 
 // The visible dialog box of this thread that owner owns, if any.
-static HWND findOwnedDialog(HWND owner)
+static HWND findOwnedDialog(HWND owner, const DialogDriver *outer = nullptr)
 {
-    OwnedSearch search = {owner, nullptr};
+    OwnedSearch search = {owner, nullptr, outer};
     EnumThreadWindows(GetCurrentThreadId(), matchOwnedDialog, (LPARAM)&search);
     return search.found;
 }
@@ -111,18 +121,22 @@ static HWND findOwnedDialog(HWND owner)
 static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD)
 {
     DialogDriver *driver = g_driver;
-    HWND dialog = findOwnedDialog(g_owner);
-    if (!driver || !dialog)
+    if (!driver)
         return;
-    if (dialog != driver->dialog) {
+    HWND dialog = findOwnedDialog(g_owner, driver->outerDriver());
+    if (dialog && dialog != driver->dialog) {
         driver->dialog = dialog;
         ++driver->dialogsSeen;
     }
-    if (HWND box = findOwnedDialog(dialog)) {
+    // A dialog ended under its message box is hidden, and the box waits.
+    HWND boxOwner = dialog ? dialog : IsWindow(driver->dialog) ? driver->dialog : nullptr;
+    if (HWND box = boxOwner ? findOwnedDialog(boxOwner) : nullptr) {
         driver->boxes.push_back(seenBox(box));
         SendMessageA(box, WM_COMMAND, IDOK, 0);
         return;
     }
+    if (!dialog)
+        return;
     if (driver->next < driver->steps.size()) {
         driver->steps[driver->next++](dialog);
         return;
@@ -148,6 +162,8 @@ bool DialogDriver::run(HWND owner, const std::function<void()> &open)
     dialogsSeen = 0;
     leftOpen = false;
     boxes.clear();
+    outer = g_driver;
+    HWND outerOwner = g_owner;
     g_driver = this;
     g_owner = owner;
     HANDLE finished = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -161,7 +177,9 @@ bool DialogDriver::run(HWND owner, const std::function<void()> &open)
     WaitForSingleObject(guard, INFINITE);
     CloseHandle(guard);
     CloseHandle(finished);
-    g_driver = nullptr;
+    g_driver = outer;
+    g_owner = outerOwner;
+    outer = nullptr;
     return timer != 0;
 }
 

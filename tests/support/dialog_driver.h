@@ -15,6 +15,7 @@ struct MessageBoxSeen {
     std::string text;
     HWND owner;
     bool ownerEnabled; // whether the box let its owner take input
+    bool ownerVisible; // a box whose owner was ended under it has a hidden owner
     bool hasOk, hasCancel;
 };
 
@@ -53,8 +54,15 @@ struct DialogDriver {
     // Calls open, which is to show a modal dialog owned by owner, and runs
     // the steps in that dialog; returns when open does. A run that does not
     // end within a minute ends the whole process. False when no timer could
-    // be set, and open was not called.
+    // be set, and open was not called. A step may run another driver, for a
+    // second dialog of the same owner: that one drives the dialog that the
+    // drivers around it do not.
     bool run(HWND owner, const std::function<void()> &open);
+
+    DialogDriver *outerDriver() const { return outer; }
+
+private:
+    DialogDriver *outer = nullptr; // the driver whose step runs this one
 };
 
 // Input as the user gives it: posted to the control with the focus, so that

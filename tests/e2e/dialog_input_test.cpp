@@ -1,0 +1,157 @@
+// What the user gives while a run keeps the dialog busy: keys and clicks
+// that reach the system's input queue during a slow export (real input, as
+// the keyboard and mouse give it, to the window in the foreground), and a
+// host that handles messages inside its load. Each is given at a moment the
+// test knows: the export has written its file and waits.
+//
+// Real input goes to whatever window is in front, so these tests run alone.
+#include "host_run.h"
+#include "reference_playlist.h"
+
+#include "resource.h"
+#include "test_files.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char k_playlist[] = "#EXTM3U\r\n#EXTINF:200,Bee\r\nC:\\Music\\b.mp3\r\n#EXTINF:90,Ant\r\nC:\\Music\\a.mp3\r\n"
+                          "#EXTINF:120,Cow\r\nC:\\Music\\c.mp3\r\n";
+
+// Long enough for the input to be given inside it, on a busy machine too.
+const char k_slowExport[] = " --slow-export 1500";
+
+enum Input { k_return, k_space, k_escape, k_click };
+
+struct UserInput {
+    const char *name;
+    Input input;
+};
+
+struct User {
+    std::string signal; // the export's file: there once the export has written it
+    Input input;
+    // What the user found: the plug-in's dialog in front, and the moment to
+    // give the input.
+    bool sortDialogInFront = false;
+    bool given = false;
+};
+
+void pressKey(WORD key)
+{
+    INPUT inputs[2] = {};
+    for (INPUT &input : inputs) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+    }
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof inputs[0]);
+}
+
+// A left click in the middle of window, where the pointer is moved first.
+UINT clickOn(HWND window)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT inputs[3] = {};
+    for (INPUT &input : inputs)
+        input.type = INPUT_MOUSE;
+    inputs[0].mi.dx = MulDiv((rect.left + rect.right) / 2, 65535, width - 1);
+    inputs[0].mi.dy = MulDiv((rect.top + rect.bottom) / 2, 65535, height - 1);
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return SendInput(3, inputs, sizeof inputs[0]);
+}
+
+DWORD WINAPI giveInputDuringExport(void *parameter)
+{
+    User *user = static_cast<User *>(parameter);
+    const DWORD start = GetTickCount();
+    while (GetFileAttributesA(user->signal.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (GetTickCount() - start > 20000)
+            return 0;
+        Sleep(2);
+    }
+    HWND dialog = GetForegroundWindow();
+    user->sortDialogInFront = GetDlgItem(dialog, IDOK) && GetDlgItem(dialog, IDC_PROGRESS);
+    switch (user->input) {
+    case k_return:
+        pressKey(VK_RETURN);
+        break;
+    case k_space:
+        pressKey(VK_SPACE);
+        break;
+    case k_escape:
+        pressKey(VK_ESCAPE);
+        break;
+    case k_click:
+        clickOn(GetDlgItem(dialog, IDOK));
+        break;
+    }
+    user->given = true;
+    return 0;
+}
+
+class DialogInput : public HostRunTest {
+protected:
+    // One press of the sort button, the user's input given during its
+    // export (the Unicode player's, which writes winamp.m3u8 last).
+    HostRun sortWithInput(Input input, const std::string &options)
+    {
+        User user;
+        user.signal = exportFolder(k_unicode) + "\\winamp.m3u8";
+        DeleteFileA(user.signal.c_str()); // an earlier run's
+        user.input = input;
+        HANDLE thread = CreateThread(nullptr, 0, giveInputDuringExport, &user, 0, nullptr);
+        HostRun run = sort(k_playlist, options + k_slowExport);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        EXPECT_TRUE(user.given) << "the export's file did not appear\n" << run.output;
+        EXPECT_TRUE(user.sortDialogInFront) << "not the plug-in's dialog in front";
+        return run;
+    }
+};
+
+// A key that would dismiss a box (Enter, Space, Escape), given while the run
+// was busy, is gone before the run's box shows: the box waits to be read.
+TEST_F(DialogInput, AKeyGivenDuringARunLeavesItsMessageBoxToBeRead)
+{
+    const UserInput keys[] = {{"Return", k_return}, {"Space", k_space}, {"Escape", k_escape}};
+    const std::string notLoaded = "Error: The player did not load the sorted playlist. Its entries are kept in ";
+    for (const UserInput &key : keys) {
+        SCOPED_TRACE(key.name);
+        HostRun run = sortWithInput(key.input, "--load-fault");
+        std::vector<std::string> boxes = messageBoxesOf(run.output);
+        ASSERT_EQ(boxes.size(), 1u) << "the box was not there for the host to read\n" << run.output;
+        EXPECT_EQ(boxes[0].compare(0, notLoaded.size(), notLoaded), 0) << boxes[0];
+        EXPECT_NE(run.output.find("pressed 1\r\n"), std::string::npos) << run.output;
+    }
+}
+
+// A press of the sort button given while a run was busy starts no second
+// run after it: the playlist is sorted once and its current entry set once.
+TEST_F(DialogInput, APressGivenDuringARunStartsNoSecondRun)
+{
+    const UserInput presses[] = {{"Return", k_return}, {"Click", k_click}};
+    for (const UserInput &press : presses) {
+        SCOPED_TRACE(press.name);
+        HostRun run = sortWithInput(press.input, "--print-positions");
+        expectSorted(run);
+        EXPECT_EQ(printedLines(run.output, "set position: ").size(), 1u) << run.output;
+    }
+}
+
+// A host that handles the waiting messages inside its load hands the dialog
+// the click that waited: no run starts inside the run, which goes through
+// and puts the current entry where it went.
+TEST_F(DialogInput, AHostThatHandlesMessagesInsideItsLoadGetsOneRun)
+{
+    HostRun run = sortWithInput(k_click, "--print-positions --pump-during-load");
+    expectSorted(run);
+    EXPECT_EQ(printedLines(run.output, "set position: "), std::vector<std::string>{"2"}) << run.output;
+}
+
+} // namespace
