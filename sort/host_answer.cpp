@@ -13,15 +13,19 @@ static bool readable(const MEMORY_BASIC_INFORMATION *region)
 
 // Where the readable region that holds address ends; address itself when
 // it is not readable.
-static ULONG_PTR readableEnd(ULONG_PTR address)
+static ULONG_PTR readableEnd(ULONG_PTR address, ReadableRegion *known)
 {
+    if (address >= known->start && address < known->end)
+        return known->end;
     MEMORY_BASIC_INFORMATION region;
     if (VirtualQuery((const void *)address, &region, sizeof region) != sizeof region || !readable(&region))
         return address;
-    return (ULONG_PTR)region.BaseAddress + region.RegionSize;
+    known->start = (ULONG_PTR)region.BaseAddress;
+    known->end = known->start + region.RegionSize;
+    return known->end;
 }
 
-size_t answerTextLength(LRESULT answer, size_t unitSize, size_t limit)
+size_t answerTextLength(LRESULT answer, size_t unitSize, size_t limit, ReadableRegion *known)
 {
     ULONG_PTR at = (ULONG_PTR)answer;
     if (at < k_lowestPointer)
@@ -31,7 +35,7 @@ size_t answerTextLength(LRESULT answer, size_t unitSize, size_t limit)
     ULONG_PTR end = at;
     for (size_t units = 0; units < limit; ++units, at += unitSize) {
         while (end - at < unitSize) {
-            ULONG_PTR next = readableEnd(end);
+            ULONG_PTR next = readableEnd(end, known);
             if (next == end)
                 return k_unreadableAnswer;
             end = next;
