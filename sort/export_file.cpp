@@ -217,12 +217,51 @@ const char *chooseRunFile(const PlaylistFolder *folder, LRESULT version, RunFile
     }
 }
 
+// Whether the UTF-16 text is, in UTF-8, the size bytes at utf8, compared as
+// it is converted: a surrogate pair is one character, a lone surrogate
+// U+FFFD, as the system's conversion has them.
+static bool sameInUtf8(const WCHAR *wide, size_t units, const char *utf8, size_t size)
+{
+    const unsigned char *p = (const unsigned char *)utf8, *end = p + size;
+    for (size_t i = 0; i < units; ++i) {
+        uint32_t c = wide[i];
+        if (c < 0x80) {
+            if (p == end || *p != c)
+                return false;
+            ++p;
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t)(wide[++i] - 0xDC00);
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD;
+        unsigned char bytes[4];
+        size_t n;
+        if (c < 0x800) {
+            bytes[0] = (unsigned char)(0xC0 | (c >> 6));
+            n = 2;
+        } else if (c < 0x10000) {
+            bytes[0] = (unsigned char)(0xE0 | (c >> 12));
+            bytes[1] = (unsigned char)(0x80 | ((c >> 6) & 0x3F));
+            n = 3;
+        } else {
+            bytes[0] = (unsigned char)(0xF0 | (c >> 18));
+            bytes[1] = (unsigned char)(0x80 | ((c >> 12) & 0x3F));
+            bytes[2] = (unsigned char)(0x80 | ((c >> 6) & 0x3F));
+            n = 4;
+        }
+        bytes[n - 1] = (unsigned char)(0x80 | (c & 0x3F));
+        if ((size_t)(end - p) < n || memcmp(p, bytes, n) != 0)
+            return false;
+        p += n;
+    }
+    return p == end;
+}
+
 static bool entriesAreThePlayers(HWND host, const PlaylistItem *items, const char *text, uint32_t count)
 {
-    // A location the file holds is at most this long in UTF-16, and in
-    // UTF-8 at most three bytes for each UTF-16 unit.
+    // A location the file holds is at most this long in UTF-16.
     static const size_t k_longestUnits = k_streamLocationUnits;
-    char location[3 * k_longestUnits];
     ReadableRegion known = {0, 0};
     for (uint32_t i = 0; i < count; ++i) {
         LRESULT answer = SendMessageA(host, WM_WA_IPC, (WPARAM)i, IPC_GETPLAYLISTFILEW);
@@ -233,13 +272,8 @@ static bool entriesAreThePlayers(HWND host, const PlaylistItem *items, const cha
         size_t units = answerTextLength(answer, sizeof(WCHAR), k_longestUnits + 1, &known);
         if (units > k_longestUnits) // or unreadable
             return false;
-        int size = units == 0 ? 0
-                              : WideCharToMultiByte(CP_UTF8, 0, wide, (int)units, location, (int)sizeof location,
-                                                    NULL, NULL);
-        if (units > 0 && size == 0)
-            return false;
         const PlaylistItem *item = &items[i];
-        if ((size_t)size != item->fileNameSize || memcmp(location, text + item->fileName, (size_t)size) != 0)
+        if (!sameInUtf8(wide, units, text + item->fileName, item->fileNameSize))
             return false;
     }
     return true;
