@@ -4,7 +4,8 @@
 // host that handles messages inside its load. Each is given at a moment the
 // test knows: the export has written its file and waits.
 //
-// Real input goes to whatever window is in front, so these tests run alone.
+// Real input goes to whatever window is in front: these tests take turns,
+// and give it the moment the export's file appears.
 #include "host_run.h"
 #include "reference_playlist.h"
 
