@@ -32,6 +32,7 @@ struct UserInput {
 
 struct User {
     std::string signal; // the export's file: there once the export has written it
+    std::string hostExe;
     Input input;
     // What the user found: the plug-in's dialog in front, and the moment to
     // give the input.
@@ -67,6 +68,47 @@ UINT clickOn(HWND window)
     return SendInput(3, inputs, sizeof inputs[0]);
 }
 
+// From Vista on, which the build's headers are set below.
+extern "C" __declspec(dllimport) BOOL WINAPI QueryFullProcessImageNameA(HANDLE, DWORD, LPSTR, PDWORD);
+const DWORD k_queryLimitedInformation = 0x1000;
+
+struct DialogSearch {
+    const std::string *exe;
+    HWND found;
+};
+
+bool belongsTo(HWND window, const std::string &exe)
+{
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    HANDLE process = OpenProcess(k_queryLimitedInformation, FALSE, id);
+    if (!process)
+        return false;
+    char path[MAX_PATH] = "";
+    DWORD size = MAX_PATH;
+    bool same = QueryFullProcessImageNameA(process, 0, path, &size) && lstrcmpiA(path, exe.c_str()) == 0;
+    CloseHandle(process);
+    return same;
+}
+
+BOOL CALLBACK matchSortDialog(HWND window, LPARAM parameter)
+{
+    DialogSearch *search = reinterpret_cast<DialogSearch *>(parameter);
+    if (!IsWindowVisible(window) || !GetDlgItem(window, IDOK) || !GetDlgItem(window, IDC_PROGRESS) ||
+        !belongsTo(window, *search->exe))
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The plug-in's dialog (its sort button and its bar) in the host run from exe.
+HWND sortDialogOf(const std::string &exe)
+{
+    DialogSearch search = {&exe, nullptr};
+    EnumWindows(matchSortDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 DWORD WINAPI giveInputDuringExport(void *parameter)
 {
     User *user = static_cast<User *>(parameter);
@@ -76,8 +118,16 @@ DWORD WINAPI giveInputDuringExport(void *parameter)
             return 0;
         Sleep(2);
     }
-    HWND dialog = GetForegroundWindow();
-    user->sortDialogInFront = GetDlgItem(dialog, IDOK) && GetDlgItem(dialog, IDC_PROGRESS);
+    // Other tests' windows come and go on the same display: the input goes
+    // only to this run's dialog, brought to the front when another is there.
+    HWND dialog = nullptr;
+    for (DWORD tries = 0; !dialog && tries < 500; ++tries, Sleep(2))
+        dialog = sortDialogOf(user->hostExe);
+    if (dialog && GetForegroundWindow() != dialog)
+        SetForegroundWindow(dialog);
+    user->sortDialogInFront = dialog && GetForegroundWindow() == dialog;
+    if (!user->sortDialogInFront)
+        return 0;
     switch (user->input) {
     case k_return:
         pressKey(VK_RETURN);
@@ -106,6 +156,7 @@ protected:
         user.signal = exportFolder(k_unicode) + "\\winamp.m3u8";
         DeleteFileA(user.signal.c_str()); // an earlier run's
         user.input = input;
+        user.hostExe = hostExe;
         HANDLE thread = CreateThread(nullptr, 0, giveInputDuringExport, &user, 0, nullptr);
         HostRun run = sort(k_playlist, options + k_slowExport);
         WaitForSingleObject(thread, INFINITE);
