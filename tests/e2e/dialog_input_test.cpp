@@ -1,8 +1,8 @@
-// What the user gives while a run keeps the dialog busy: keys and clicks
-// that reach the system's input queue during a slow export (real input, as
-// the keyboard and mouse give it, to the window in the foreground), and a
-// host that handles messages inside its load. Each is given at a moment the
-// test knows: the export has written its file and waits.
+// What the user gives while a run keeps the dialog busy: keys that reach the
+// system's input queue during a slow export (real input, as the keyboard
+// gives it, to the window in the foreground) and clicks on the sort button,
+// and a host that handles messages inside its load. Each is given at a
+// moment the test knows: the export has written its file and waits.
 //
 // Real input goes to whatever window is in front: these tests take turns,
 // and give it the moment the export's file appears.
@@ -51,21 +51,16 @@ void pressKey(WORD key)
     SendInput(2, inputs, sizeof inputs[0]);
 }
 
-// A left click in the middle of window, where the pointer is moved first.
-UINT clickOn(HWND window)
+// A click in the middle of the button, posted to it as the system queues a
+// real one. Other tests' dialogs open in the same place on the same display,
+// so a click at a place on the screen may not reach this dialog.
+void clickOn(HWND button)
 {
     RECT rect;
-    GetWindowRect(window, &rect);
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT inputs[3] = {};
-    for (INPUT &input : inputs)
-        input.type = INPUT_MOUSE;
-    inputs[0].mi.dx = MulDiv((rect.left + rect.right) / 2, 65535, width - 1);
-    inputs[0].mi.dy = MulDiv((rect.top + rect.bottom) / 2, 65535, height - 1);
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    return SendInput(3, inputs, sizeof inputs[0]);
+    GetClientRect(button, &rect);
+    LPARAM middle = MAKELPARAM(rect.right / 2, rect.bottom / 2);
+    PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageA(button, WM_LBUTTONUP, 0, middle);
 }
 
 // From Vista on, which the build's headers are set below.
