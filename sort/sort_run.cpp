@@ -138,22 +138,26 @@ static bool reloadPlaylist(SortRun *run)
     return (uint32_t)SendMessageA(run->host, WM_WA_IPC, 0, IPC_GETLISTLENGTH) == run->count;
 }
 
+static void discardInputOf(HWND window)
+{
+    static const UINT k_inputRanges[][2] = {
+        {WM_KEYFIRST, WM_KEYLAST}, {WM_MOUSEFIRST, WM_MOUSELAST}, {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK}};
+    MSG message;
+    for (size_t i = 0; i < sizeof k_inputRanges / sizeof k_inputRanges[0]; ++i) {
+        while (PeekMessageA(&message, window, k_inputRanges[i][0], k_inputRanges[i][1], PM_REMOVE))
+            ;
+    }
+}
+
 // The player's window handles input only on this thread, and the run takes
 // none while it works: what the user typed or clicked meanwhile waits in
 // the queue, where it would dismiss the next box unread or press the sort
 // button again.
 void discardQueuedInput(HWND dialog)
 {
-    static const UINT k_inputRanges[][2] = {
-        {WM_KEYFIRST, WM_KEYLAST}, {WM_MOUSEFIRST, WM_MOUSELAST}, {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK}};
-    MSG message;
-    for (HWND window = dialog; window; window = window == dialog ? GetWindow(dialog, GW_CHILD)
-                                                                 : GetWindow(window, GW_HWNDNEXT)) {
-        for (size_t i = 0; i < sizeof k_inputRanges / sizeof k_inputRanges[0]; ++i) {
-            while (PeekMessageA(&message, window, k_inputRanges[i][0], k_inputRanges[i][1], PM_REMOVE))
-                ;
-        }
-    }
+    discardInputOf(dialog);
+    for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT))
+        discardInputOf(control);
 }
 
 // A box is dismissed only by input given once it shows.

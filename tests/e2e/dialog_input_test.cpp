@@ -1,10 +1,11 @@
-// What the user gives while a run keeps the dialog busy: keys and clicks
-// that reach the system's input queue during a slow export (real input, as
-// the keyboard and mouse give it, to the window in the foreground), and a
-// host that handles messages inside its load. Each is given at a moment the
-// test knows: the export has written its file and waits.
+// What the user gives while a run keeps the dialog busy: keys that reach the
+// system's input queue during a slow export (real input, as the keyboard
+// gives it, to the window in the foreground) and clicks on the sort button,
+// and a host that handles messages inside its load. Each is given at a
+// moment the test knows: the export has written its file and waits.
 //
-// Real input goes to whatever window is in front, so these tests run alone.
+// Real input goes to whatever window is in front: these tests take turns,
+// and give it the moment the export's file appears.
 #include "host_run.h"
 #include "reference_playlist.h"
 
@@ -31,6 +32,7 @@ struct UserInput {
 
 struct User {
     std::string signal; // the export's file: there once the export has written it
+    std::string hostExe;
     Input input;
     // What the user found: the plug-in's dialog in front, and the moment to
     // give the input.
@@ -49,21 +51,57 @@ void pressKey(WORD key)
     SendInput(2, inputs, sizeof inputs[0]);
 }
 
-// A left click in the middle of window, where the pointer is moved first.
-UINT clickOn(HWND window)
+// A click in the middle of the button, posted to it as the system queues a
+// real one. Other tests' dialogs open in the same place on the same display,
+// so a click at a place on the screen may not reach this dialog.
+void clickOn(HWND button)
 {
     RECT rect;
-    GetWindowRect(window, &rect);
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT inputs[3] = {};
-    for (INPUT &input : inputs)
-        input.type = INPUT_MOUSE;
-    inputs[0].mi.dx = MulDiv((rect.left + rect.right) / 2, 65535, width - 1);
-    inputs[0].mi.dy = MulDiv((rect.top + rect.bottom) / 2, 65535, height - 1);
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    return SendInput(3, inputs, sizeof inputs[0]);
+    GetClientRect(button, &rect);
+    LPARAM middle = MAKELPARAM(rect.right / 2, rect.bottom / 2);
+    PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageA(button, WM_LBUTTONUP, 0, middle);
+}
+
+// From Vista on, which the build's headers are set below.
+extern "C" __declspec(dllimport) BOOL WINAPI QueryFullProcessImageNameA(HANDLE, DWORD, LPSTR, PDWORD);
+const DWORD k_queryLimitedInformation = 0x1000;
+
+struct DialogSearch {
+    const std::string *exe;
+    HWND found;
+};
+
+bool belongsTo(HWND window, const std::string &exe)
+{
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    HANDLE process = OpenProcess(k_queryLimitedInformation, FALSE, id);
+    if (!process)
+        return false;
+    char path[MAX_PATH] = "";
+    DWORD size = MAX_PATH;
+    bool same = QueryFullProcessImageNameA(process, 0, path, &size) && lstrcmpiA(path, exe.c_str()) == 0;
+    CloseHandle(process);
+    return same;
+}
+
+BOOL CALLBACK matchSortDialog(HWND window, LPARAM parameter)
+{
+    DialogSearch *search = reinterpret_cast<DialogSearch *>(parameter);
+    if (!IsWindowVisible(window) || !GetDlgItem(window, IDOK) || !GetDlgItem(window, IDC_PROGRESS) ||
+        !belongsTo(window, *search->exe))
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The plug-in's dialog (its sort button and its bar) in the host run from exe.
+HWND sortDialogOf(const std::string &exe)
+{
+    DialogSearch search = {&exe, nullptr};
+    EnumWindows(matchSortDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 DWORD WINAPI giveInputDuringExport(void *parameter)
@@ -75,8 +113,16 @@ DWORD WINAPI giveInputDuringExport(void *parameter)
             return 0;
         Sleep(2);
     }
-    HWND dialog = GetForegroundWindow();
-    user->sortDialogInFront = GetDlgItem(dialog, IDOK) && GetDlgItem(dialog, IDC_PROGRESS);
+    // Other tests' windows come and go on the same display: the input goes
+    // only to this run's dialog, brought to the front when another is there.
+    HWND dialog = nullptr;
+    for (DWORD tries = 0; !dialog && tries < 500; ++tries, Sleep(2))
+        dialog = sortDialogOf(user->hostExe);
+    if (dialog && GetForegroundWindow() != dialog)
+        SetForegroundWindow(dialog);
+    user->sortDialogInFront = dialog && GetForegroundWindow() == dialog;
+    if (!user->sortDialogInFront)
+        return 0;
     switch (user->input) {
     case k_return:
         pressKey(VK_RETURN);
@@ -105,6 +151,7 @@ protected:
         user.signal = exportFolder(k_unicode) + "\\winamp.m3u8";
         DeleteFileA(user.signal.c_str()); // an earlier run's
         user.input = input;
+        user.hostExe = hostExe;
         HANDLE thread = CreateThread(nullptr, 0, giveInputDuringExport, &user, 0, nullptr);
         HostRun run = sort(k_playlist, options + k_slowExport);
         WaitForSingleObject(thread, INFINITE);
