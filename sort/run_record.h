@@ -20,7 +20,7 @@ struct RunMemory {
     uint64_t *spare;
     PlaylistItem *items;
     char *text;      // the records point into it by offset: it may move
-    size_t textEnd;  // where the file's text ends in it, and any title the playlist shows follows
+    size_t textEnd;  // where the file's text ends in it, and any title the run brings follows (run_titles.h)
     size_t textRoom; // what it holds, the slack of the writer's copies not counted
 };
 

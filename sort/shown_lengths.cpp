@@ -1,12 +1,9 @@
 #include "shown_lengths.h"
 
-#include <stdlib.h>
-#include <string.h>
-
-#include "entry_limits.h"
 #include "player_requests.h"
 #include "playlist_file.h"
 #include "run_messages.h"
+#include "run_titles.h"
 
 // "%d:%02d": minutes, then two digits of seconds under 60. Any other text,
 // and a length past the 32-bit range, is no length.
@@ -45,32 +42,6 @@ static bool carriesFields(const PlaylistItem *item, const char *text)
     return at < size;
 }
 
-// The shown title, in UTF-8 and cut after its 255th character as every
-// title is, goes after the file's text in the run's block, which grows for
-// it; the records point into the block by offset, so it may move.
-static bool takeShownTitle(RunMemory *memory, PlaylistItem *item, const wchar_t *title)
-{
-    static const size_t k_growth = 65536;
-    char utf8[sizeof((PlaylistEditorEntry *)0)->filetitle / sizeof(wchar_t) * 3];
-    int units = lstrlenW(title);
-    int size = units == 0 ? 0 : WideCharToMultiByte(CP_UTF8, 0, title, units, utf8, (int)sizeof utf8, NULL, NULL);
-    size_t kept = titleBytes(utf8, (size_t)size, true);
-    size_t needed = memory->textEnd + kept;
-    if (needed > memory->textRoom) {
-        size_t room = needed + k_growth;
-        char *grown = (char *)realloc(memory->text, room + k_textSlack);
-        if (!grown)
-            return false;
-        memory->text = grown;
-        memory->textRoom = room;
-    }
-    memcpy(memory->text + memory->textEnd, utf8, kept);
-    item->title = (uint32_t)memory->textEnd;
-    item->titleSize = (uint16_t)kept;
-    memory->textEnd = needed;
-    return true;
-}
-
 const char *takeShownLengths(SortRun *run)
 {
     LRESULT window = SendMessageA(run->host, WM_WA_IPC, IPC_GETWND_PE, IPC_GETWND);
@@ -93,7 +64,7 @@ const char *takeShownLengths(SortRun *run)
         if (!parseShownLength(shown.filelength, &seconds) || (item->hasInfoLine && item->length == seconds) ||
             carriesFields(item, memory->text))
             continue;
-        if (!takeShownTitle(memory, item, shown.filetitle))
+        if (!appendTitle(memory, run->file.utf8, item, shown.filetitle))
             return k_noMemory;
         item->length = seconds;
         item->hasInfoLine = 1;

@@ -1,0 +1,52 @@
+#include "run_titles.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "entry_limits.h"
+#include "playlist_file.h"
+
+// Enough units for 255 characters of four UTF-8 bytes each (two units
+// apiece); what lies past them is cut anyway.
+static const int k_titleUnits = 2 * (int)(k_titleChars - 1) + 2;
+
+static bool appendBytes(RunMemory *memory, PlaylistItem *item, const char *bytes, size_t size, bool utf8)
+{
+    static const size_t k_growth = 65536;
+    size_t kept = titleBytes(bytes, size, utf8);
+    size_t needed = memory->textEnd + kept;
+    if (needed > memory->textRoom) {
+        size_t room = needed + k_growth;
+        char *grown = (char *)realloc(memory->text, room + k_textSlack);
+        if (!grown)
+            return false;
+        memory->text = grown;
+        memory->textRoom = room;
+    }
+    char *to = memory->text + memory->textEnd;
+    for (size_t i = 0; i < kept; ++i) {
+        char c = bytes[i];
+        to[i] = c == '\r' || c == '\n' || c == '\t' ? ' ' : c;
+    }
+    item->title = (uint32_t)memory->textEnd;
+    item->titleSize = (uint16_t)kept;
+    memory->textEnd = needed;
+    return true;
+}
+
+bool appendTitle(RunMemory *memory, bool utf8, PlaylistItem *item, const wchar_t *title)
+{
+    char bytes[k_titleUnits * 3];
+    int units = lstrlenW(title);
+    if (units > k_titleUnits)
+        units = k_titleUnits;
+    int size = units == 0 ? 0
+                          : WideCharToMultiByte(utf8 ? CP_UTF8 : CP_ACP, 0, title, units, bytes, (int)sizeof bytes,
+                                                NULL, NULL);
+    return appendBytes(memory, item, bytes, (size_t)size, utf8);
+}
+
+bool appendAnsiTitle(RunMemory *memory, PlaylistItem *item, const char *title)
+{
+    return appendBytes(memory, item, title, strlen(title), false);
+}

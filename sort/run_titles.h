@@ -1,0 +1,24 @@
+// Titles that the run writes and did not read from the file itself: what the
+// playlist shows, what the player's own read of a file gives. They go after
+// the file's text in the run's block, which grows for them; the records point
+// into the block by offset, so it may move.
+#ifndef RUN_TITLES_H
+#define RUN_TITLES_H
+
+#include <wchar.h>
+
+#include "run_record.h"
+
+// Writes title into the run's text for item, in the file's encoding (UTF-8
+// for a winamp.m3u8, else the ANSI code page), its CR, LF and tab characters
+// turned into spaces (a line break would end the info line and add an entry
+// at the player's load), cut after its 255th character as every title is.
+// False when there is no memory for it; item is then unchanged. An empty
+// title is the caller's to refuse: the player's load drops the length of an
+// info line whose title is empty.
+bool appendTitle(RunMemory *memory, bool utf8, PlaylistItem *item, const wchar_t *title);
+
+// The same for a title already in the ANSI code page (a winamp.m3u's).
+bool appendAnsiTitle(RunMemory *memory, PlaylistItem *item, const char *title);
+
+#endif
