@@ -194,7 +194,7 @@ TEST_F(HostPlayerTest, TheUnicodePlayersKeepWhatFitsAndExportItWhole)
         playlistClear(&g_playlist);
         ASSERT_TRUE(writeFileBytes(at("in.m3u8"), k_mark + given));
         // By a name relative to the working folder, as on the command line.
-        ASSERT_TRUE(loadPlaylistFile(&g_playlist, "in.m3u8"));
+        ASSERT_TRUE(loadPlaylistFile(&g_playlist, L"in.m3u8"));
         EXPECT_EQ(request(IPC_GETLISTLENGTH), 3);
         request(IPC_WRITEPLAYLIST);
         EXPECT_EQ(readFileBytes(at("Playlists\\winamp.m3u8")), (generation == k_currentPlayer ? k_mark : "") + kept);
