@@ -13,6 +13,7 @@ const RequestName k_exportRequest(WM_WA_IPC, IPC_WRITEPLAYLIST);
 const RequestName k_clearRequest(WM_WA_IPC, IPC_DELETE);
 const RequestName k_enqueueRequest(WM_COPYDATA, IPC_PLAYFILE);
 const RequestName k_setPositionRequest(WM_WA_IPC, IPC_SETPLAYLISTPOS);
+const RequestName k_wideFolderRequest(WM_WA_IPC, IPC_GETM3UDIRECTORYW);
 const RequestName k_playlistFolderRequest(WM_WA_IPC, IPC_GETM3UDIRECTORY);
 const RequestName k_settingsFolderRequest(WM_WA_IPC, IPC_GETINIDIRECTORY);
 const RequestName k_locationRequest(WM_WA_IPC, IPC_GETPLAYLISTFILEW);

@@ -28,6 +28,7 @@ extern const RequestName k_exportRequest;
 extern const RequestName k_clearRequest;
 extern const RequestName k_enqueueRequest;
 extern const RequestName k_setPositionRequest;
+extern const RequestName k_wideFolderRequest; // the playlist folder in UTF-16, which this host does not know
 extern const RequestName k_playlistFolderRequest;
 extern const RequestName k_settingsFolderRequest;
 extern const RequestName k_locationRequest;
