@@ -4,6 +4,7 @@
 
 #include "length_sort.h"
 #include "playlist_file.h"
+#include "processor.h"
 #include "run_messages.h"
 
 // The sorted entries go here first, so that the player's file is replaced
@@ -88,7 +89,7 @@ static const char *writeNewFile(SortRun *run, const WCHAR *path)
     // The records and their text are visited out of memory order: ask for
     // those a few places ahead early, so that their cache misses overlap.
     static const uint32_t k_lookAhead = 16;
-    bool prefetching = IsProcessorFeaturePresent(PF_XMMI_INSTRUCTIONS_AVAILABLE);
+    bool prefetching = processorHasSse();
     for (uint32_t i = 0; i < count && written; ++i) {
         if (prefetching && i + 2 * k_lookAhead < count)
             prefetch(&items[orderedIndex(order[i + 2 * k_lookAhead])]);
