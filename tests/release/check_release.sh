@@ -101,7 +101,7 @@ figures)
     # The script that takes the picture notes in it what the page shows of
     # the build; the tracked picture must show this build's.
     shown=$(identify -format '%c' "$root/docs/installer.png" 2>/dev/null)
-    page=$(installer_page_text "$version" "$dll") || exit 1
+    page=$(installer_page_text "$version" "$dll" "$work/a/release/uninstaller.exe") || exit 1
     [ "$shown" = "$page" ] || problem "docs/installer.png shows [$shown], the build's installer [$page]: \
 take it again with bash scripts/installer-screenshot.sh --update-docs"
     ;;

@@ -22,7 +22,7 @@ const char k_playerKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninst
 // Where 0.2 and earlier kept the one entry that every install shared.
 const char k_sharedKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\gen_zemro";
 const char k_playerClass[] = "Winamp v1.x";
-const char k_setupName[] = "gen_zemro-" ZEMRO_VERSION_TEXT "-setup.exe";
+const char k_setupName[] = "gen_zemro-" ZEMRO_RELEASE_TEXT "-setup.exe";
 // An Abort in the script, which is how each refusal ends in silent mode.
 const DWORD k_refused = 2;
 // The folders the installer looks in when no entry names the player: each
@@ -352,11 +352,11 @@ TEST_F(InstallerTest, InstallsIntoTheRegisteredPlayerWhichThenSortsWithIt)
     EXPECT_EQ(namesOf(snapshotOf(player)),
               "Plugins\\ Plugins\\gen_zemro-uninstall.exe Plugins\\gen_zemro.dll winamp.exe ");
     // One version in the file name, the DLL and the entry.
-    EXPECT_EQ(fileVersionOf(plugins + "\\gen_zemro.dll"), ZEMRO_VERSION_TEXT);
+    EXPECT_EQ(fileVersionOf(plugins + "\\gen_zemro.dll"), ZEMRO_RELEASE_TEXT);
     Values entry = entryOf(plugins);
     const std::string uninstaller = plugins + "\\gen_zemro-uninstall.exe";
-    EXPECT_EQ(entry["DisplayVersion"], ZEMRO_VERSION_TEXT);
-    EXPECT_EQ(entry["DisplayName"], "Gen_Zemro " ZEMRO_VERSION_TEXT " (Winamp plug-in)");
+    EXPECT_EQ(entry["DisplayVersion"], ZEMRO_RELEASE_TEXT);
+    EXPECT_EQ(entry["DisplayName"], "Gen_Zemro " ZEMRO_RELEASE_TEXT " (Winamp plug-in, " + player + ")");
     EXPECT_EQ(entry["Publisher"], "Martin and the gen_zemro contributors");
     EXPECT_EQ(entry["DisplayIcon"], uninstaller);
     const size_t bytes = installedBytes();
