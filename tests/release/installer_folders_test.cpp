@@ -227,7 +227,7 @@ TEST_F(InstallerTest, FindsTheSuccessorsFolderAfterThePlayers)
     makeSuccessorIn(wide, 64);
     const Snapshot before = snapshotOf(wide);
     EXPECT_EQ(install(wide), k_refused);
-    EXPECT_EQ(snapshotOf(wide), before) << namesOf(snapshotOf(wide));
+    EXPECT_TRUE(snapshotOf(wide) == before) << namesOf(snapshotOf(wide));
     EXPECT_EQ(entriesIn(work).size(), 0u);
 }
 

@@ -40,10 +40,16 @@ bool setKeyAccess(const std::string &key, DWORD access)
     return done;
 }
 
+// A file held by another program cannot be moved aside on Windows: the
+// repair gives up and leaves all as it was. Wine lets it be moved, and the
+// repair then goes through, leaving the held file under its aside name
+// until it can be deleted. Either way the working DLL, uninstaller and entry
+// stay.
 TEST_F(InstallerTest, ARepairThatFailsLeavesTheWorkingInstallAsItWas)
 {
     makePlayer();
     ASSERT_EQ(install(player), 0u);
+    const std::string dll = plugins + "\\gen_zemro.dll", uninstaller = plugins + "\\gen_zemro-uninstall.exe";
     const Snapshot before = snapshotOf(player);
     const Values entry = entryOf(plugins);
     const std::string key = entriesIn(work).begin()->first;
@@ -51,8 +57,8 @@ TEST_F(InstallerTest, ARepairThatFailsLeavesTheWorkingInstallAsItWas)
         const char *what;
         std::string held; // a file held while it runs, or "" for the entry made read-only
     } cases[] = {
-        {"the uninstaller held", plugins + "\\gen_zemro-uninstall.exe"},
-        {"the DLL held", plugins + "\\gen_zemro.dll"},
+        {"the uninstaller held", uninstaller},
+        {"the DLL held", dll},
         {"the entry read-only", ""},
     };
     for (const auto &c : cases) {
@@ -63,12 +69,17 @@ TEST_F(InstallerTest, ARepairThatFailsLeavesTheWorkingInstallAsItWas)
         else
             ASSERT_NE(held = hold(c.held), INVALID_HANDLE_VALUE);
 
-        EXPECT_EQ(install(player), k_refused);
+        const DWORD status = install(player);
         if (c.held.empty())
             ASSERT_TRUE(setKeyAccess(key, KEY_ALL_ACCESS));
         else
             CloseHandle(held);
-        EXPECT_EQ(snapshotOf(player), before) << namesOf(snapshotOf(player));
+        if (c.held.empty() || status != 0) {
+            EXPECT_EQ(status, k_refused);
+            EXPECT_TRUE(snapshotOf(player) == before) << namesOf(snapshotOf(player));
+        }
+        EXPECT_TRUE(readFileBytes(dll) == before.at("Plugins\\gen_zemro.dll"));
+        EXPECT_TRUE(readFileBytes(uninstaller) == before.at("Plugins\\gen_zemro-uninstall.exe"));
         EXPECT_EQ(entryOf(plugins), entry);
     }
 }
@@ -101,7 +112,7 @@ TEST_F(InstallerTest, AnUpgradeOnAFullDiskLeavesTheWorkingInstallAsItWas)
 
         EXPECT_EQ(install(diskPlayer), k_refused);
         DeleteFileA(filler.c_str());
-        EXPECT_EQ(snapshotOf(diskPlayer), before) << namesOf(snapshotOf(diskPlayer));
+        EXPECT_TRUE(snapshotOf(diskPlayer) == before) << namesOf(snapshotOf(diskPlayer));
         EXPECT_EQ(entryOf(diskPlayer + "\\Plugins"), entry);
     }
     removeEntriesIn(disk);

@@ -62,7 +62,7 @@ TEST_F(InstallerTest, AnOlderReleaseThanTheInstalledOneChangesNothing)
         EXPECT_EQ(install(player), c.newer ? k_refused : 0u);
         EXPECT_EQ(entryOf(plugins)["DisplayVersion"], c.newer ? c.installed : ZEMRO_RELEASE_TEXT);
         if (c.newer) {
-            EXPECT_EQ(snapshotOf(player), before) << namesOf(snapshotOf(player));
+            EXPECT_TRUE(snapshotOf(player) == before) << namesOf(snapshotOf(player));
         }
         EXPECT_EQ(entriesIn(work).size(), 1u);
     }
