@@ -50,11 +50,19 @@ Var keyExisted   ; 1 when the key was there before this run
 !insertmacro entryValues declareValue
 
 ; Moves the file $plugins\${name}${from} to $plugins\${name}${to}; on success
-; sets ${flag} to 1, else the error flag.
+; sets ${flag} to 1, else the error flag. A file held by another program
+; may be reported moved when it was not (Wine does so): the names are looked
+; at.
 !macro moveFile name from to flag
     ClearErrors
     Rename "$plugins\${name}${from}" "$plugins\${name}${to}"
-    ${IfNotThen} ${Errors} ${|} StrCpy ${flag} 1 ${|}
+    ${IfNot} ${Errors}
+    ${AndIfNot} ${FileExists} "$plugins\${name}${from}"
+    ${AndIf} ${FileExists} "$plugins\${name}${to}"
+        StrCpy ${flag} 1
+    ${Else}
+        SetErrors
+    ${EndIf}
 !macroend
 
 ; The earlier file $plugins\${name}, when there is one, goes under its aside

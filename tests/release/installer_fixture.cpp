@@ -240,7 +240,7 @@ void InstallerTest::makeSuccessorIn(const std::string &folder, int bits)
 // Started without this program's standard streams, so that no process the
 // installer or the uninstaller leaves behind (the uninstaller's copy, which
 // deletes it) holds a stream open and the run ends when its process does.
-DWORD InstallerTest::run(const std::string &commandLine)
+DWORD InstallerTest::run(const std::string &commandLine, const std::string &hold, HANDLE *held)
 {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -248,9 +248,15 @@ DWORD InstallerTest::run(const std::string &commandLine)
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
     PROCESS_INFORMATION process;
-    if (!CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, work.c_str(), &startup, &process)) {
-        ADD_FAILURE() << "cannot start " << commandLine;
+    if (!CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, hold.empty() ? 0 : CREATE_SUSPENDED, NULL, work.c_str(),
+                        &startup, &process)) {
+        ADD_FAILURE() << "cannot start (error " << GetLastError() << ") " << commandLine;
         return (DWORD)-1;
+    }
+    if (!hold.empty()) {
+        *held = CreateFileA(hold.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+        EXPECT_NE(*held, INVALID_HANDLE_VALUE) << hold;
+        ResumeThread(process.hThread);
     }
     DWORD status = (DWORD)-1;
     if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0) {

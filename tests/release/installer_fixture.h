@@ -75,8 +75,11 @@ protected:
     void makeSuccessorIn(const std::string &folder, int bits);
 
     // The program's exit code; one that has not ended after two minutes (a
-    // window waits for an answer) fails the test and is ended.
-    DWORD run(const std::string &commandLine);
+    // window waits for an answer) fails the test and is ended. When hold
+    // names a file, *held gets a handle to it, opened once the program has
+    // started and before it runs, as a scanner holds a file: read, without
+    // leave to delete it.
+    DWORD run(const std::string &commandLine, const std::string &hold = "", HANDLE *held = nullptr);
     // Silent install with the options given, /D= among them.
     DWORD installWith(const std::string &options);
     // Silent install; /D= names the folder unless it is empty.

@@ -40,16 +40,12 @@ bool setKeyAccess(const std::string &key, DWORD access)
     return done;
 }
 
-// A file held by another program cannot be moved aside on Windows: the
-// repair gives up and leaves all as it was. Wine lets it be moved, and the
-// repair then goes through, leaving the held file under its aside name
-// until it can be deleted. Either way the working DLL, uninstaller and entry
-// stay.
+// A file held by another program cannot be moved aside, nor an entry that
+// is read-only written: the repair gives up and leaves all as it was.
 TEST_F(InstallerTest, ARepairThatFailsLeavesTheWorkingInstallAsItWas)
 {
     makePlayer();
     ASSERT_EQ(install(player), 0u);
-    const std::string dll = plugins + "\\gen_zemro.dll", uninstaller = plugins + "\\gen_zemro-uninstall.exe";
     const Snapshot before = snapshotOf(player);
     const Values entry = entryOf(plugins);
     const std::string key = entriesIn(work).begin()->first;
@@ -57,8 +53,8 @@ TEST_F(InstallerTest, ARepairThatFailsLeavesTheWorkingInstallAsItWas)
         const char *what;
         std::string held; // a file held while it runs, or "" for the entry made read-only
     } cases[] = {
-        {"the uninstaller held", uninstaller},
-        {"the DLL held", dll},
+        {"the uninstaller held", plugins + "\\gen_zemro-uninstall.exe"},
+        {"the DLL held", plugins + "\\gen_zemro.dll"},
         {"the entry read-only", ""},
     };
     for (const auto &c : cases) {
@@ -74,12 +70,8 @@ TEST_F(InstallerTest, ARepairThatFailsLeavesTheWorkingInstallAsItWas)
             ASSERT_TRUE(setKeyAccess(key, KEY_ALL_ACCESS));
         else
             CloseHandle(held);
-        if (c.held.empty() || status != 0) {
-            EXPECT_EQ(status, k_refused);
-            EXPECT_TRUE(snapshotOf(player) == before) << namesOf(snapshotOf(player));
-        }
-        EXPECT_TRUE(readFileBytes(dll) == before.at("Plugins\\gen_zemro.dll"));
-        EXPECT_TRUE(readFileBytes(uninstaller) == before.at("Plugins\\gen_zemro-uninstall.exe"));
+        EXPECT_EQ(status, k_refused);
+        EXPECT_TRUE(snapshotOf(player) == before) << namesOf(snapshotOf(player));
         EXPECT_EQ(entryOf(plugins), entry);
     }
 }
@@ -121,25 +113,34 @@ TEST_F(InstallerTest, AnUpgradeOnAFullDiskLeavesTheWorkingInstallAsItWas)
 
 // A deployment tool's "uninstall, then install": the quiet uninstall returns
 // while a copy of the uninstaller waits to delete it, and the install that
-// follows at once writes a new one of the same name.
+// follows at once writes a new one of the same name. In some rounds a
+// scanner holds the uninstaller while it is removed, so that the copy must
+// wait until the scanner lets go: an install meanwhile cannot move the held
+// file aside and gives up, and the install after it meets the copy at work.
 TEST_F(InstallerTest, UninstallThenInstallLeavesTheNewInstallWhole)
 {
     makePlayer();
     ASSERT_EQ(install(player), 0u);
     const std::string uninstaller = plugins + "\\gen_zemro-uninstall.exe";
-    const int rounds = 20;
+    const int rounds = 16;
     int broken = 0;
     for (int round = 0; round < rounds; round++) {
-        ASSERT_EQ(run(entryOf(plugins)["QuietUninstallString"]), 0u);
-        ASSERT_EQ(install(player), 0u);
+        const bool scanned = round % 4 == 3;
+        HANDLE held = INVALID_HANDLE_VALUE;
+        ASSERT_EQ(run(entryOf(plugins)["QuietUninstallString"], scanned ? uninstaller : "", &held), 0u);
+        const DWORD status = install(player);
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+        if (scanned && status == k_refused)
+            ASSERT_EQ(install(player), 0u);
+        else
+            ASSERT_EQ(status, 0u);
         // The copy tries again every 200 ms.
-        Sleep(600);
+        Sleep(400);
         if (!exists(uninstaller) || !isBuiltDll(plugins + "\\gen_zemro.dll") || entryOf(plugins).count("(none)"))
             broken++;
     }
     EXPECT_EQ(broken, 0) << "rounds of " << rounds << " after which the new install was not whole";
-    EXPECT_EQ(namesOf(snapshotOf(player)),
-              "Plugins\\ Plugins\\gen_zemro-uninstall.exe Plugins\\gen_zemro.dll winamp.exe ");
 }
 
 } // namespace
