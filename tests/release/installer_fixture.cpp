@@ -306,6 +306,14 @@ void InstallerTest::uninstall(const std::string &pluginsFolder)
         Sleep(100);
 }
 
+void InstallerTest::quietUninstall(const std::string &pluginsFolder)
+{
+    Values entry = entryOf(pluginsFolder);
+    ASSERT_FALSE(entry["QuietUninstallString"].empty());
+    EXPECT_EQ(run(entry["QuietUninstallString"]), 0u);
+    EXPECT_TRUE(goesSoon(pluginsFolder + "\\gen_zemro-uninstall.exe"));
+}
+
 void InstallerTest::startPlayer()
 {
     STARTUPINFOA startup = {};

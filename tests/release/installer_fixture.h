@@ -92,6 +92,10 @@ protected:
     // The uninstaller goes on from a copy of itself, so wait for its files
     // to go.
     void uninstall(const std::string &pluginsFolder);
+    // The entry's QuietUninstallString, as a deployment tool runs it: done
+    // when it returns, but for the uninstaller's own file, which goes a
+    // moment later.
+    void quietUninstall(const std::string &pluginsFolder);
 
     PROCESS_INFORMATION playerProcess = {};
     // The host from the player's folder, as the player: it loads the

@@ -85,8 +85,7 @@ TEST_F(InstallerTest, OneEntryForEachFolderWhateverTextNamesIt)
         const Values entry = registryValues(keys[0]);
         EXPECT_EQ(lstrcmpiA(entry.at("InstallLocation").c_str(), plugins.c_str()), 0) << entry.at("InstallLocation");
 
-        EXPECT_EQ(run(entry.at("QuietUninstallString")), 0u);
-        EXPECT_TRUE(goesSoon(plugins + "\\gen_zemro-uninstall.exe"));
+        quietUninstall(plugins);
         EXPECT_EQ(namesOf(snapshotOf(player)), "Plugins\\ winamp.exe ");
         EXPECT_TRUE(keysNaming(plugins).empty());
         for (const std::string &key : keysNaming(plugins))

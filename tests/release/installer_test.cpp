@@ -275,8 +275,7 @@ TEST_F(InstallerTest, RemovesAnEntryWhoseDllIsGone)
     ASSERT_TRUE(DeleteFileA((player + "\\winamp.exe").c_str()));
     ASSERT_TRUE(DeleteFileA((plugins + "\\gen_zemro.dll").c_str()));
 
-    EXPECT_EQ(run(entryOf(plugins).at("QuietUninstallString")), 0u);
-    EXPECT_TRUE(goesSoon(plugins + "\\gen_zemro-uninstall.exe"));
+    quietUninstall(plugins);
     EXPECT_EQ(namesOf(snapshotOf(player)), "Plugins\\ Plugins\\gen_other.dll ");
     EXPECT_EQ(entriesIn(work).size(), 0u);
 }

@@ -34,8 +34,7 @@ TEST_F(InstallerTest, ThePreviousReleaseAndThisOneOverEachOther)
     ASSERT_EQ(install(player), 0u);
     expectThisRelease(plugins, work);
 
-    EXPECT_EQ(run(entryOf(plugins).at("QuietUninstallString")), 0u);
-    EXPECT_TRUE(goesSoon(plugins + "\\gen_zemro-uninstall.exe"));
+    quietUninstall(plugins);
     EXPECT_EQ(namesOf(snapshotOf(player)), "Plugins\\ winamp.exe ");
     EXPECT_EQ(entriesIn(work).size(), 0u);
 }
