@@ -107,6 +107,7 @@ Function .onInstFailed
 FunctionEnd
 
 Section
+    ; The uninstaller, which the installer writes rather than unpacks.
     AddSize ${ZEMRO_UNINSTALLER_KB}
     ${If} $goneEntries != ""
         DetailPrint "Removed the entries of gen_zemro whose folder is gone:$goneEntries"
@@ -140,5 +141,10 @@ than this one, ${ZEMRO_VERSION}. Replace it with the older release?" /SD IDNO ID
         ${EndIf}
     ${EndIf}
     Call waitForPlayerToClose
+    Call prepareFiles
+    ; Here, not in a function, so that the space required counts it. A file
+    ; that cannot be written whole ends the run here, through .onInstFailed,
+    ; when the user gives up (silent: at once).
+    File "/oname=${k_dll}${k_new}" "${ZEMRO_DLL}"
     Call installFiles
 SectionEnd

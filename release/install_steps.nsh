@@ -148,23 +148,24 @@ Function writeEntry
     WriteRegDWORD HKLM $1 "NoRepair" 1
 FunctionEnd
 
-Function installFiles
+; The names of this run, and nothing left that an earlier run left under
+; the new and aside names, which are no one's.
+Function prepareFiles
     StrCpy $plugins "$INSTDIR\Plugins"
     StrCpy $0 $plugins
     Call keyOf
     StrCpy $key $0
     StrCpy $madePlugins 0
     ${IfNotThen} ${FileExists} "$plugins\*.*" ${|} StrCpy $madePlugins 1 ${|}
-
-    ; What an earlier run left under these names is no one's.
     Delete "$plugins\${k_dll}${k_new}"
     Delete "$plugins\${k_uninstaller}${k_new}"
     Delete "$plugins\${k_dll}${k_aside}"
     Delete "$plugins\${k_uninstaller}${k_aside}"
     SetOutPath "$plugins"
-    ; A file that cannot be written whole ends the run here, through
-    ; .onInstFailed, when the user gives up (silent: at once).
-    File "/oname=${k_dll}${k_new}" "${ZEMRO_DLL}"
+FunctionEnd
+
+; The rest of the steps, once the new DLL is written under its new name.
+Function installFiles
     ClearErrors
     WriteUninstaller "$plugins\${k_uninstaller}${k_new}"
     ${If} ${Errors}
