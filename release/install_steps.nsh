@@ -80,6 +80,8 @@ Var keyExisted   ; 1 when the key was there before this run
 ; the steps when one fails and by .onInstFailed when the installer's own
 ; writing of a file gives up.
 Function rollBack
+    ; Ended before its first step.
+    ${IfThen} $plugins == "" ${|} Return ${|}
     ${If} $entryWritten == 1
         ${If} $keyExisted == 1
             !insertmacro entryValues restoreValue

@@ -76,8 +76,36 @@ TEST_F(InstallerTest, ARepairThatFailsLeavesTheWorkingInstallAsItWas)
     }
 }
 
+// The installer's window as a user answers it: "I Agree" and "Install"
+// (button 1) while they can be pressed, else Cancel; in a box, Cancel, Yes
+// (to "Are you sure you want to quit?") or OK.
+DWORD WINAPI answerTheInstaller(void *done)
+{
+    const std::string title = "Gen_Zemro " ZEMRO_RELEASE_TEXT " Setup";
+    while (!*(volatile bool *)done) {
+        Sleep(300);
+        HWND window = NULL;
+        while ((window = FindWindowExA(NULL, window, "#32770", NULL)) != NULL) {
+            char caption[256] = "";
+            GetWindowTextA(window, caption, sizeof caption);
+            if (std::string(caption).compare(0, title.size(), title) != 0 || !IsWindowVisible(window))
+                continue;
+            int button = IDCANCEL;
+            if (GetDlgItem(window, 0xFFFF))
+                button = GetDlgItem(window, IDCANCEL) ? IDCANCEL : GetDlgItem(window, IDYES) ? IDYES : IDOK;
+            else if (IsWindowEnabled(GetDlgItem(window, IDOK)))
+                button = IDOK;
+            PostMessageA(window, WM_COMMAND, button, 0);
+            break;
+        }
+    }
+    return 0;
+}
+
 // On a small disk of its own, filled but for a little room: too little for
-// the new DLL, or enough for it but not for the uninstaller.
+// the new DLL, or enough for it but not for the uninstaller. Silently, the
+// write fails; a user finds Install disabled, since the page counts the
+// space both files need, and gives up.
 TEST_F(InstallerTest, AnUpgradeOnAFullDiskLeavesTheWorkingInstallAsItWas)
 {
     const std::string disk = besideExecutable("small-disk"), diskPlayer = disk + "\\Winamp",
@@ -91,9 +119,11 @@ TEST_F(InstallerTest, AnUpgradeOnAFullDiskLeavesTheWorkingInstallAsItWas)
     const struct {
         const char *what;
         ULONGLONG room;
+        bool silent;
     } cases[] = {
-        {"no room for the DLL", 16 * 1024},
-        {"room for the DLL only", 64 * 1024},
+        {"no room for the DLL", 16 * 1024, true},
+        {"room for the DLL only", 64 * 1024, true},
+        {"room for the DLL only, interactive", 64 * 1024, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,7 +132,16 @@ TEST_F(InstallerTest, AnUpgradeOnAFullDiskLeavesTheWorkingInstallAsItWas)
         ASSERT_GT(free.QuadPart, c.room);
         ASSERT_TRUE(writeFileBytes(filler, std::string((size_t)(free.QuadPart - c.room), 'x')));
 
-        EXPECT_EQ(install(diskPlayer), k_refused);
+        if (c.silent) {
+            EXPECT_EQ(install(diskPlayer), k_refused);
+        } else {
+            volatile bool done = false;
+            HANDLE answering = CreateThread(NULL, 0, answerTheInstaller, (void *)&done, 0, NULL);
+            EXPECT_NE(run("\"" + besideExecutable("a\\dist\\") + k_setupName + "\" /D=" + diskPlayer), 0u);
+            done = true;
+            WaitForSingleObject(answering, INFINITE);
+            CloseHandle(answering);
+        }
         DeleteFileA(filler.c_str());
         EXPECT_TRUE(snapshotOf(diskPlayer) == before) << namesOf(snapshotOf(diskPlayer));
         EXPECT_EQ(entryOf(diskPlayer + "\\Plugins"), entry);
