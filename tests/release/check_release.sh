@@ -111,12 +111,12 @@ previous)
     # 0.2, whose installer cannot be changed any more: built again from its
     # commit with that commit's own scripts and time, it is the one users have.
     commit=907f693
+    rm -rf "$work/previous"
     if ! git -C "$root" cat-file -e "$commit^{commit}" 2>/dev/null; then
         echo "commit $commit, the previous release's, is not in this clone (a shallow one?): the tests that run" \
             "its installer are skipped"
         exit 77
     fi
-    rm -rf "$work/previous"
     mkdir -p "$work/previous/src" || exit 1
     git -C "$root" archive "$commit" | tar -x -C "$work/previous/src" || exit 1
     SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct "$commit") ZEMRO_BUILD=$work/previous \
