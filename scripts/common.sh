@@ -9,7 +9,7 @@ JOBS=${ZEMRO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 PACKAGES="g++-mingw-w64-i686-posix cmake make wine wine32:i386 xvfb xauth
 googletest fonts-wine fonts-dejavu-core fonts-vlgothic g++ clang libclang-rt-14-dev imagemagick nsis
-zip unzip"
+zip unzip gcc-mingw-w64-x86-64-posix"
 
 install_missing() {
     local missing=() p
@@ -31,23 +31,26 @@ install_packages() {
 # gen_zemro.dll is byte for byte the one the suites tested.
 SHIPPED_BUILD_TYPE=MinSizeRel
 
-# The version as plugin/version.h keeps it, "0.2", of this tree or of the
-# one named; the scripts read it nowhere else.
+# The release's version as plugin/version.h keeps it, "0.2.1", of this tree
+# or of the one named; the scripts read it nowhere else.
 zemro_version() {
-    local header=${1:-$ROOT}/plugin/version.h major minor
-    major=$(sed -n 's/^#define ZEMRO_VERSION_MAJOR \([0-9][0-9]*\)$/\1/p' "$header")
-    minor=$(sed -n 's/^#define ZEMRO_VERSION_MINOR \([0-9][0-9]*\)$/\1/p' "$header")
-    [ -n "$major" ] && [ -n "$minor" ] || { echo "no version in $header" >&2; return 1; }
-    echo "$major.$minor"
+    local header=${1:-$ROOT}/plugin/version.h part number version=""
+    for part in MAJOR MINOR PATCH; do
+        number=$(sed -n "s/^#define ZEMRO_RELEASE_$part \([0-9][0-9]*\)\$/\1/p" "$header")
+        [ -n "$number" ] || { echo "no release version in $header" >&2; return 1; }
+        version=$version${version:+.}$number
+    done
+    echo "$version"
 }
 
 # What the installer's directory page shows that follows the build, as
-# docs/installer.png's comment notes it: the version in the title and the
-# DLL's size, rounded up to KB with one decimal, as the space required.
-installer_page_text() { # VERSION DLL
-    local size
-    size=$(wc -c <"$2") || return 1
-    echo "gen_zemro $1, space required $(((size + 1023) / 1024)).0 KB"
+# docs/installer.png's comment notes it: the version in the title and, as
+# the space required, the DLL's and the uninstaller's sizes, each rounded up
+# to KB, with one decimal.
+installer_page_text() { # VERSION DLL UNINSTALLER
+    local dll uninstaller
+    dll=$(wc -c <"$2") && uninstaller=$(wc -c <"$3") || return 1
+    echo "gen_zemro $1, space required $(((dll + 1023) / 1024 + (uninstaller + 1023) / 1024)).0 KB"
 }
 
 # One line for a step: what it is, then how long it took or, when it fails,

@@ -4,7 +4,7 @@
 # prefix, starts the installer on a virtual display, agrees to the licence,
 # captures the screen once the directory page is drawn, and removes the
 # player again. The picture notes what it shows that follows the build, the
-# version and the space the DLL needs, and the test command compares those
+# version and the space the DLL and the uninstaller need, and the test command compares those
 # with its own build.
 # usage: installer-screenshot.sh [--update-docs | OUTPUT.png]
 #   default        writes build/installer.png
@@ -56,7 +56,7 @@ fi
 bash "$ROOT/scripts/release.sh" --worktree --out "$BUILD/screenshot-dist" || exit 1
 version=$(zemro_version) || exit 1
 setup=$BUILD/screenshot-dist/gen_zemro-$version-setup.exe
-page=$(installer_page_text "$version" "$BUILD/release/stage/gen_zemro.dll") || exit 1
+page=$(installer_page_text "$version" "$BUILD/release/stage/gen_zemro.dll" "$BUILD/release/uninstaller.exe") || exit 1
 # "I Agree" on the licence page, as a person would press it: a silent NSIS
 # program that finds the installer's window and sends it the button's command.
 cat >"$BUILD/agree.nsi" <<END

@@ -80,9 +80,20 @@ setupName=gen_zemro-$version-setup.exe
 # members in this order; their times in UTC, as a zip holds local times.
 (cd "$stage" && TZ=UTC zip -X -D -q -9 "$dist/$zipName" gen_zemro.dll README.txt LICENSE.txt) \
     || fail "zip failed"
-step "installer (makensis)" "$work/makensis.log" makensis -V2 -NOCD "-DZEMRO_VERSION=$version" \
-    "-DZEMRO_DLL=$stage/gen_zemro.dll" "-DZEMRO_LICENSE=$stage/LICENSE.txt" "-DZEMRO_OUT=$dist/$setupName" "$src/release/gen_zemro.nsi" \
-    || fail "makensis failed"
+# Twice: the first build writes out its uninstaller, whose size the second
+# counts in the space the installer asks for. The uninstaller holds nothing
+# of the installer's sections, so both builds' uninstallers are the same.
+makensis_release() { # OUT [DEFINES]
+    local out=$1
+    shift
+    makensis -V2 -NOCD "-DZEMRO_VERSION=$version" "-DZEMRO_DLL=$stage/gen_zemro.dll" \
+        "-DZEMRO_LICENSE=$stage/LICENSE.txt" "-DZEMRO_OUT=$out" "$@" "$src/release/gen_zemro.nsi"
+}
+step "uninstaller (makensis)" "$work/makensis-uninstaller.log" makensis_release "$work/measure-setup.exe" \
+    -DZEMRO_UNINSTALLER_KB=0 "-DZEMRO_UNINSTALLER_COPY=$work/uninstaller.exe" || fail "makensis failed"
+uninstallerKb=$((($(wc -c <"$work/uninstaller.exe") + 1023) / 1024))
+step "installer (makensis)" "$work/makensis.log" makensis_release "$dist/$setupName" \
+    "-DZEMRO_UNINSTALLER_KB=$uninstallerKb" || fail "makensis failed"
 (cd "$dist" && sha256sum "$zipName" "$setupName" >SHA256SUMS) || fail "sha256sum failed"
 
 if [ $from = commit ]; then

@@ -9,17 +9,23 @@ set -u
 source "$(dirname "$0")/common.sh"
 mkdir -p "$BUILD"
 
-# ctest closes with "N% tests passed, F tests failed out of T", counting a
-# skipped test among the passed ones, and lists it after that as "(Skipped)"
-# under "The following tests did not run:". The suite's passed, failed and
-# skipped counts, or nothing when the log holds no such line.
+# ctest closes with "N% tests passed, F tests failed out of T", and counts
+# a skipped test among the passed: the suite's passed (not skipped), failed
+# and skipped counts, or nothing when the log holds no such line.
 suite_counts() { # LOG
     local line skipped
     line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -1)
     [ -n "$line" ] || return 1
-    skipped=$(tr -d '\r' <"$1" | sed -n '/^The following tests did not run:/,/^[^[:space:]]/p' | grep -c '(Skipped)$')
+    skipped=$(skipped_tests "$1" | grep -c .)
     sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2 \1/' <<<"$line" |
         { read -r t f; echo "$((t - f - skipped)) $f $skipped"; }
+}
+
+# The tests that ctest lists as skipped (a test that could not run says why
+# in its output).
+skipped_tests() { # LOG
+    tr -d '\r' <"$1" | sed -n '/^The following tests did not run:/,/^[^[:space:]]/p' |
+        sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p'
 }
 
 # The suite's closing line; on a failure also the tests that failed, as
@@ -31,10 +37,6 @@ suite_summary() { # LOG
         return
     fi
     grep -E 'tests passed, [0-9]+ tests? failed out of' "$log" | tail -1 | sed 's/^/  /'
-    if grep -q '^The following tests did not run:' "$log"; then
-        sed -n '/^The following tests did not run:/,/^[^[:space:]]/{/^The following tests FAILED:/d;p}' "$log" |
-            tr -d '\r' | sed 's/^The/  The/'
-    fi
     if grep -q '^The following tests FAILED:' "$log"; then
         sed -n '/^The following tests FAILED:/,/^[^[:space:]]/{/^Errors while running/d;p}' "$log" | tr -d '\r' |
             sed 's/^The/  The/'
@@ -94,10 +96,11 @@ suite_summary "$BUILD/fuzz-tests.log"
 passed=0 failed=0 skipped=0
 for log in "$BUILD/native-tests.log" "$BUILD/win32-tests.log" "$BUILD/fuzz-tests.log"; do
     counts=$(suite_counts "$log") || { failed=$((failed + 1)); continue; }
-    read -r p f s <<<"$counts"
+    read -r p f k <<<"$counts"
     passed=$((passed + p))
     failed=$((failed + f))
-    skipped=$((skipped + s))
+    skipped=$((skipped + k))
+    skipped_tests "$log" | sed 's/^/skipped, not counted as passed: /'
 done
 if [ -n "$exit_crashes" ] && suite_counts "$BUILD/win32-tests.log" >/dev/null; then
     n=$(wc -l <<<"$exit_crashes")

@@ -48,10 +48,12 @@ TEST_F(PluginTest, VersionRecord)
     VS_FIXEDFILEINFO *fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueA(data.data(), "\\", reinterpret_cast<void **>(&fixed), &length));
-    // The version's one place gives the numbers and the texts alike.
-    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(ZEMRO_VERSION_MINOR, ZEMRO_VERSION_MAJOR));
-    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(ZEMRO_VERSION_MINOR, ZEMRO_VERSION_MAJOR));
+    // The release's version, from its one place, gives the numbers and the
+    // texts alike.
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(ZEMRO_RELEASE_MINOR, ZEMRO_RELEASE_MAJOR));
+    EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(0, ZEMRO_RELEASE_PATCH));
+    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(ZEMRO_RELEASE_MINOR, ZEMRO_RELEASE_MAJOR));
+    EXPECT_EQ(fixed->dwProductVersionLS, MAKELONG(0, ZEMRO_RELEASE_PATCH));
     EXPECT_EQ(fixed->dwFileType, DWORD(VFT_DLL));
 
     WORD *translation = nullptr;
@@ -65,8 +67,8 @@ TEST_F(PluginTest, VersionRecord)
         const char *value; // nullptr: any text but none
     } strings[] = {
         {"FileDescription", nullptr},
-        {"FileVersion", ZEMRO_VERSION_TEXT},
-        {"ProductVersion", ZEMRO_VERSION_TEXT},
+        {"FileVersion", ZEMRO_RELEASE_TEXT},
+        {"ProductVersion", ZEMRO_RELEASE_TEXT},
         {"ProductName", nullptr},
         {"OriginalFilename", "gen_zemro.dll"},
     };

@@ -1,12 +1,14 @@
 #!/bin/bash
 # Checks of the release as scripts/release.sh makes it, built from the
 # working tree into folders of the test's own.
-# usage: check_release.sh ROOT WORK TESTED_DLL LIMIT_KB build|reproducible|files|tested|figures
+# usage: check_release.sh ROOT WORK TESTED_DLL LIMIT_KB build|reproducible|files|tested|figures|previous
 #   build         release into WORK/a (the installer tests use WORK/a/dist)
 #   reproducible  release again into WORK/b, elsewhere, and compare bytes
 #   files         what WORK/a/dist holds
 #   tested        the release's DLL is TESTED_DLL, the one the suites sort through
 #   figures       what README.md and docs/installer.png say of the release
+#   previous      the previous release, from its commit, into WORK/previous
+#                 (exit 77, skipped, when this clone lacks the commit)
 set -u
 root=$1 work=$2 testedDll=$3 limitKb=$4 check=$5
 fail=0
@@ -101,9 +103,24 @@ figures)
     # The script that takes the picture notes in it what the page shows of
     # the build; the tracked picture must show this build's.
     shown=$(identify -format '%c' "$root/docs/installer.png" 2>/dev/null)
-    page=$(installer_page_text "$version" "$dll") || exit 1
+    page=$(installer_page_text "$version" "$dll" "$work/a/release/uninstaller.exe") || exit 1
     [ "$shown" = "$page" ] || problem "docs/installer.png shows [$shown], the build's installer [$page]: \
 take it again with bash scripts/installer-screenshot.sh --update-docs"
+    ;;
+previous)
+    # 0.2, whose installer cannot be changed any more: built again from its
+    # commit with that commit's own scripts and time, it is the one users have.
+    commit=907f693
+    rm -rf "$work/previous"
+    if ! git -C "$root" cat-file -e "$commit^{commit}" 2>/dev/null; then
+        echo "commit $commit, the previous release's, is not in this clone (a shallow one?): the tests that run" \
+            "its installer are skipped"
+        exit 77
+    fi
+    mkdir -p "$work/previous/src" || exit 1
+    git -C "$root" archive "$commit" | tar -x -C "$work/previous/src" || exit 1
+    SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct "$commit") ZEMRO_BUILD=$work/previous \
+        bash "$work/previous/src/scripts/release.sh" --worktree --out "$work/previous/dist" || exit 1
     ;;
 *)
     problem "unknown check: $check"

@@ -1,347 +1,14 @@
-// The release's installer and uninstaller, run silently as a user would, on
-// a player folder made for each test: the stand-in host copied there as
-// winamp.exe, and the player's uninstall entry naming that folder. The
-// installer comes from scripts/release.sh (see CMakeLists.txt beside this).
-#include <gtest/gtest.h>
+// The installer's main paths: where it installs, what it writes, what it
+// refuses, and what its uninstaller removes.
+#include "installer_fixture.h"
 
 #include "playlist_check.h"
-#include "test_files.h"
-#include "version.h"
-
-#include <windows.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
-
-const char k_uninstallKeys[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-const char k_playerKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Winamp";
-// Where 0.2 and earlier kept the one entry that every install shared.
-const char k_sharedKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\gen_zemro";
-const char k_playerClass[] = "Winamp v1.x";
-const char k_setupName[] = "gen_zemro-" ZEMRO_VERSION_TEXT "-setup.exe";
-// An Abort in the script, which is how each refusal ends in silent mode.
-const DWORD k_refused = 2;
-// The folders the installer looks in when no entry names the player: each
-// test gives them folders of its own, so that a player a reader set up by
-// hand in the prefix's Program Files changes nothing here.
-const char *const k_programFilesVariables[] = {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"};
-
-// Every file under a folder with its bytes, by path below the folder.
-typedef std::map<std::string, std::string> Snapshot;
-
-void collect(const std::string &folder, const std::string &below, Snapshot *files)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            (*files)[below + name + "\\"] = "";
-            collect(folder + "\\" + name, below + name + "\\", files);
-        } else {
-            (*files)[below + name] = readFileBytes(folder + "\\" + name);
-        }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-}
-
-Snapshot snapshotOf(const std::string &folder)
-{
-    Snapshot files;
-    if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
-        files["(no folder)"] = "";
-    collect(folder, "", &files);
-    return files;
-}
-
-std::string namesOf(const Snapshot &files)
-{
-    std::string names;
-    for (const auto &file : files)
-        names += file.first + " ";
-    return names;
-}
-
-typedef std::map<std::string, std::string> Values;
-
-// The values of a key under HKLM, DWORDs as numbers, or {"(none)": ""} when
-// it is missing.
-Values registryValues(const std::string &key)
-{
-    Values values;
-    HKEY opened;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
-        values["(none)"] = "";
-        return values;
-    }
-    for (DWORD i = 0;; i++) {
-        char name[256], data[1024];
-        DWORD nameSize = sizeof name, dataSize = sizeof data - 1, type;
-        if (RegEnumValueA(opened, i, name, &nameSize, NULL, &type, (BYTE *)data, &dataSize) != ERROR_SUCCESS)
-            break;
-        data[dataSize] = '\0';
-        if (type == REG_SZ)
-            values[name] = data;
-        else if (type == REG_DWORD)
-            values[name] = std::to_string(*(const DWORD *)data);
-        else
-            values[name] = "(" + std::to_string(type) + ")";
-    }
-    RegCloseKey(opened);
-    return values;
-}
-
-bool startsWithNoCase(const std::string &text, const std::string &start)
-{
-    return text.size() >= start.size() && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str(),
-                                                         (int)start.size(), start.c_str(), (int)start.size()) == 2;
-}
-
-// The entries of the list of installed programs whose InstallLocation lies
-// in folder, by key: the installer's, whatever it names its keys, and none
-// that a reader's own installs in the prefix left.
-std::map<std::string, Values> entriesIn(const std::string &folder)
-{
-    std::map<std::string, Values> entries;
-    HKEY all;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, k_uninstallKeys, 0, KEY_READ, &all) != ERROR_SUCCESS)
-        return entries;
-    char name[256];
-    for (DWORD i = 0; RegEnumKeyA(all, i, name, sizeof name) == ERROR_SUCCESS; i++) {
-        std::string key = std::string(k_uninstallKeys) + "\\" + name;
-        Values values = registryValues(key);
-        if (startsWithNoCase(values["InstallLocation"], folder + "\\"))
-            entries[key] = values;
-    }
-    RegCloseKey(all);
-    return entries;
-}
-
-// The one entry whose InstallLocation is the Plugins folder given, or
-// {"(none)": ""}; a second one fails the test.
-Values entryOf(const std::string &plugins)
-{
-    Values found = {{"(none)", ""}};
-    int count = 0;
-    for (const auto &entry : entriesIn(plugins.substr(0, plugins.rfind('\\')))) {
-        Values values = entry.second;
-        if (lstrcmpiA(values["InstallLocation"].c_str(), plugins.c_str()) == 0) {
-            found = values;
-            count++;
-        }
-    }
-    EXPECT_LE(count, 1) << "entries for " << plugins;
-    return found;
-}
-
-const REGSAM k_32 = KEY_WOW64_32KEY, k_64 = KEY_WOW64_64KEY;
-
-void setPlayerEntry(HKEY root, REGSAM view, DWORD type, const std::string &uninstallString)
-{
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(root, k_playerKey, 0, NULL, 0, KEY_WRITE | view, NULL, &key, NULL), ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(key, "UninstallString", 0, type, (const BYTE *)uninstallString.c_str(),
-                             (DWORD)uninstallString.size() + 1),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-}
-
-void setPlayerEntry(const std::string &uninstallString)
-{
-    setPlayerEntry(HKEY_LOCAL_MACHINE, k_32, REG_SZ, uninstallString);
-}
-
-void removePlayerEntries()
-{
-    /* answers not used: they may not be there */
-    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, k_playerKey, k_32, 0);
-    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, k_playerKey, k_64, 0);
-    RegDeleteKeyA(HKEY_CURRENT_USER, k_playerKey);
-}
-
-void removeEntriesIn(const std::string &folder)
-{
-    for (const auto &entry : entriesIn(folder))
-        RegDeleteKeyA(HKEY_LOCAL_MACHINE, entry.first.c_str());
-}
-
-bool has64BitView()
-{
-    BOOL wow64 = FALSE;
-    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
-}
-
-bool exists(const std::string &path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// An uninstaller started in place cannot delete itself while it runs: a copy
-// of it does, once it has ended.
-bool goesSoon(const std::string &path)
-{
-    for (int i = 0; i < 300 && exists(path); i++)
-        Sleep(100);
-    return !exists(path);
-}
-
-std::string fileVersionOf(const std::string &path)
-{
-    DWORD ignored;
-    DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
-    std::vector<char> data(size + 1);
-    char *value = nullptr;
-    UINT length = 0;
-    if (size == 0 || !GetFileVersionInfoA(path.c_str(), 0, size, data.data()) ||
-        !VerQueryValueA(data.data(), "\\StringFileInfo\\080904E4\\FileVersion", (void **)&value, &length))
-        return "(none)";
-    return value;
-}
-
-class InstallerTest : public ::testing::Test {
-protected:
-    std::string work;   // everything of this test
-    std::string player; // the player's folder, with a space as in Program Files
-    std::string plugins;
-    std::string programFiles; // what %ProgramFiles% names for the installer
-
-    void SetUp() override
-    {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        work = tempPath("release_" + name);
-        removeTree(work);
-        ASSERT_TRUE(CreateDirectoryA(work.c_str(), NULL)) << work;
-        player = work + "\\Player Folder";
-        plugins = player + "\\Plugins";
-        programFiles = work + "\\Program Files";
-        CreateDirectoryA(programFiles.c_str(), NULL);
-        for (const char *variable : k_programFilesVariables)
-            SetEnvironmentVariableA(variable, NULL);
-        SetEnvironmentVariableA("ProgramFiles", programFiles.c_str());
-        removePlayerEntries();
-        ASSERT_EQ(FindWindowA(k_playerClass, NULL), (HWND)NULL) << "a player is running already";
-        // Wine starts its desktop process (explorer.exe /desktop) when a
-        // program first needs it, and it lives until the server stops. When
-        // that happened during the first installer run below, the run's
-        // output pipe never ended; started here, it holds nothing of theirs.
-        GetDesktopWindow(); /* answer not used */
-    }
-
-    void TearDown() override
-    {
-        stopPlayer();
-        removeEntriesIn(work);
-        removePlayerEntries();
-        removeTree(work);
-    }
-
-    // A folder that holds the player: the host as winamp.exe.
-    void makePlayerIn(const std::string &folder)
-    {
-        CreateDirectoryA(folder.c_str(), NULL);
-        ASSERT_TRUE(CopyFileA(besideExecutable("zemro_host.exe").c_str(), (folder + "\\winamp.exe").c_str(), FALSE));
-    }
-
-    // The player's folder and its uninstall entry.
-    void makePlayer()
-    {
-        makePlayerIn(player);
-        setPlayerEntry("\"" + player + "\\UninstWA.exe\"");
-    }
-
-    DWORD run(const std::string &commandLine)
-    {
-        DWORD status = (DWORD)-1;
-        std::string output;
-        EXPECT_TRUE(runProgram(commandLine, work, &status, &output)) << commandLine;
-        return status;
-    }
-
-    // Silent install with the options given, /D= among them.
-    DWORD installWith(const std::string &options)
-    {
-        return run("\"" + besideExecutable("a\\dist\\") + k_setupName + "\" /S" + options);
-    }
-
-    // Silent install; /D= names the folder unless it is empty.
-    DWORD install(const std::string &folder)
-    {
-        return installWith(folder.empty() ? "" : " /D=" + folder);
-    }
-
-    // The entry's UninstallString, with /S, as the system's list starts it.
-    // The uninstaller goes on from a copy of itself, so wait for its files
-    // to go.
-    void uninstall(const std::string &pluginsFolder)
-    {
-        Values entry = entryOf(pluginsFolder);
-        ASSERT_FALSE(entry["UninstallString"].empty());
-        EXPECT_EQ(run(entry["UninstallString"] + " /S"), 0u);
-        for (int i = 0; i < 300 && (entryOf(pluginsFolder).count("(none)") == 0 ||
-                                    exists(pluginsFolder + "\\gen_zemro-uninstall.exe"));
-             i++)
-            Sleep(100);
-    }
-
-    PROCESS_INFORMATION playerProcess = {};
-
-    // The host from the player's folder, as the player: it loads the
-    // plug-ins of its Plugins folder and shows its main window.
-    void startPlayer()
-    {
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        std::string line = "\"" + player + "\\winamp.exe\" --timeout-ms 60000";
-        std::vector<char> mutableLine(line.begin(), line.end());
-        mutableLine.push_back('\0');
-        ASSERT_TRUE(CreateProcessA(NULL, mutableLine.data(), NULL, NULL, FALSE, 0, NULL, player.c_str(), &startup,
-                                   &playerProcess));
-        for (int i = 0; i < 200 && !FindWindowA(k_playerClass, NULL); i++)
-            Sleep(50);
-        ASSERT_NE(FindWindowA(k_playerClass, NULL), (HWND)NULL) << "the player's window did not appear";
-    }
-
-    void stopPlayer()
-    {
-        if (!playerProcess.hProcess)
-            return;
-        HWND window = FindWindowA(k_playerClass, NULL);
-        if (window)
-            PostMessageA(window, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(playerProcess.hProcess, 10000) != WAIT_OBJECT_0)
-            TerminateProcess(playerProcess.hProcess, 1);
-        CloseHandle(playerProcess.hProcess);
-        CloseHandle(playerProcess.hThread);
-        playerProcess = {};
-    }
-
-    std::string builtDll()
-    {
-        return readFileBytes(besideExecutable("a\\release\\build\\plugin\\gen_zemro.dll"));
-    }
-
-    // Compared, not printed: a DLL's bytes make no message.
-    bool isBuiltDll(const std::string &path)
-    {
-        return readFileBytes(path) == builtDll();
-    }
-
-    // Both files' bytes, which the entry's EstimatedSize gives in KB.
-    size_t installedBytes()
-    {
-        return readFileBytes(plugins + "\\gen_zemro.dll").size() +
-               readFileBytes(plugins + "\\gen_zemro-uninstall.exe").size();
-    }
-};
 
 TEST_F(InstallerTest, InstallsIntoTheRegisteredPlayerWhichThenSortsWithIt)
 {
@@ -352,11 +19,11 @@ TEST_F(InstallerTest, InstallsIntoTheRegisteredPlayerWhichThenSortsWithIt)
     EXPECT_EQ(namesOf(snapshotOf(player)),
               "Plugins\\ Plugins\\gen_zemro-uninstall.exe Plugins\\gen_zemro.dll winamp.exe ");
     // One version in the file name, the DLL and the entry.
-    EXPECT_EQ(fileVersionOf(plugins + "\\gen_zemro.dll"), ZEMRO_VERSION_TEXT);
+    EXPECT_EQ(fileVersionOf(plugins + "\\gen_zemro.dll"), ZEMRO_RELEASE_TEXT);
     Values entry = entryOf(plugins);
     const std::string uninstaller = plugins + "\\gen_zemro-uninstall.exe";
-    EXPECT_EQ(entry["DisplayVersion"], ZEMRO_VERSION_TEXT);
-    EXPECT_EQ(entry["DisplayName"], "Gen_Zemro " ZEMRO_VERSION_TEXT " (Winamp plug-in)");
+    EXPECT_EQ(entry["DisplayVersion"], ZEMRO_RELEASE_TEXT);
+    EXPECT_EQ(entry["DisplayName"], "Gen_Zemro " ZEMRO_RELEASE_TEXT " (Winamp plug-in, " + player + ")");
     EXPECT_EQ(entry["Publisher"], "Martin and the gen_zemro contributors");
     EXPECT_EQ(entry["DisplayIcon"], uninstaller);
     const size_t bytes = installedBytes();
@@ -436,7 +103,7 @@ TEST_F(InstallerTest, FindsThePlayersFolder)
         makePlayerIn(c.folder);
         removePlayerEntries();
         if (c.root)
-            setPlayerEntry(c.root, k_32, c.type, c.entry);
+            setUninstallString(c.root, k_32, k_playerKey, c.type, c.entry);
         SetEnvironmentVariableA("ProgramFiles(x86)", c.x86.empty() ? NULL : c.x86.c_str());
         SetEnvironmentVariableA("ProgramW6432", c.wide.empty() ? NULL : c.wide.c_str());
 
@@ -460,7 +127,7 @@ TEST_F(InstallerTest, FindsThePlayersEntryInThe64BitRegistry)
     if (!has64BitView())
         GTEST_SKIP() << "this Wine prefix is 32-bit: it has no 64-bit registry view";
     makePlayerIn(player);
-    setPlayerEntry(HKEY_LOCAL_MACHINE, k_64, REG_SZ, "\"" + player + "\\UninstWA.exe\"");
+    setUninstallString(HKEY_LOCAL_MACHINE, k_64, k_playerKey, REG_SZ, "\"" + player + "\\UninstWA.exe\"");
     EXPECT_EQ(install(""), 0u);
     EXPECT_TRUE(isBuiltDll(plugins + "\\gen_zemro.dll")) << plugins + "\\gen_zemro.dll";
 }
@@ -504,8 +171,8 @@ TEST_F(InstallerTest, InstallsOnlyWhereDNames)
     }
 }
 
-// Each copy of the player keeps an entry of its own: removing one copy's
-// plug-in leaves the other's entry, files and all.
+// Each copy of the player keeps an entry of its own, which names its folder:
+// removing one copy's plug-in leaves the other's entry, files and all.
 TEST_F(InstallerTest, TwoCopiesOfThePlayerKeepAnEntryEach)
 {
     makePlayer();
@@ -514,6 +181,9 @@ TEST_F(InstallerTest, TwoCopiesOfThePlayerKeepAnEntryEach)
     ASSERT_EQ(install(""), 0u);
     ASSERT_EQ(install(portable), 0u);
     EXPECT_EQ(entriesIn(work).size(), 2u);
+    EXPECT_EQ(entryOf(plugins)["DisplayName"], "Gen_Zemro " ZEMRO_RELEASE_TEXT " (Winamp plug-in, " + player + ")");
+    EXPECT_EQ(entryOf(portablePlugins)["DisplayName"],
+              "Gen_Zemro " ZEMRO_RELEASE_TEXT " (Winamp plug-in, " + portable + ")");
     const Values portableEntry = entryOf(portablePlugins);
     const Snapshot portableFiles = snapshotOf(portable);
 
@@ -605,8 +275,7 @@ TEST_F(InstallerTest, RemovesAnEntryWhoseDllIsGone)
     ASSERT_TRUE(DeleteFileA((player + "\\winamp.exe").c_str()));
     ASSERT_TRUE(DeleteFileA((plugins + "\\gen_zemro.dll").c_str()));
 
-    EXPECT_EQ(run(entryOf(plugins).at("QuietUninstallString")), 0u);
-    EXPECT_TRUE(goesSoon(plugins + "\\gen_zemro-uninstall.exe"));
+    quietUninstall(plugins);
     EXPECT_EQ(namesOf(snapshotOf(player)), "Plugins\\ Plugins\\gen_other.dll ");
     EXPECT_EQ(entriesIn(work).size(), 0u);
 }
