@@ -13,29 +13,26 @@ static bool readable(const MEMORY_BASIC_INFORMATION *region)
 
 // Where the readable region that holds address ends; address itself when
 // it is not readable.
-static ULONG_PTR readableEnd(ULONG_PTR address, ReadableRegion *known)
+static ULONG_PTR readableEnd(ULONG_PTR address)
 {
-    if (address >= known->start && address < known->end)
-        return known->end;
     MEMORY_BASIC_INFORMATION region;
     if (VirtualQuery((const void *)address, &region, sizeof region) != sizeof region || !readable(&region))
         return address;
-    known->start = (ULONG_PTR)region.BaseAddress;
-    known->end = known->start + region.RegionSize;
-    return known->end;
+    return (ULONG_PTR)region.BaseAddress + region.RegionSize;
 }
 
-size_t answerTextLength(LRESULT answer, size_t unitSize, size_t limit, ReadableRegion *known)
+size_t answerTextLength(LRESULT answer, size_t unitSize, size_t limit)
 {
     ULONG_PTR at = (ULONG_PTR)answer;
     if (at < k_lowestPointer)
         return k_unreadableAnswer;
-    // Each region is asked once, as the text reaches it: a unit that
-    // straddles a region's end needs the next one too.
+    // The system is asked as the text reaches each region, and again at
+    // every answer: the player may have freed memory since the last one. A
+    // unit that straddles a region's end needs the next region too.
     ULONG_PTR end = at;
     for (size_t units = 0; units < limit; ++units, at += unitSize) {
         while (end - at < unitSize) {
-            ULONG_PTR next = readableEnd(end, known);
+            ULONG_PTR next = readableEnd(end);
             if (next == end)
                 return k_unreadableAnswer;
             end = next;

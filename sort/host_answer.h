@@ -12,19 +12,13 @@
 // What answerTextLength says of an answer that is not readable text.
 const size_t k_unreadableAnswer = SIZE_MAX;
 
-// The readable region the last answer of one pass of requests lay in: the
-// player answers a pass over its list from memory that stays while the list
-// does, and most answers of a pass lie in a region asked of the system
-// already. Start each pass with {0, 0}.
-struct ReadableRegion {
-    ULONG_PTR start, end;
-};
-
 // The units (unitSize bytes each: 1 for ANSI, 2 for UTF-16) before the NUL
 // of the text at answer, looking at no more than limit units: limit when
 // none of them is the NUL. k_unreadableAnswer when an answer below the
 // lowest pointer, or when any unit looked at lies in memory that is not
-// committed and readable. The text may then be read up to that length.
-size_t answerTextLength(LRESULT answer, size_t unitSize, size_t limit, ReadableRegion *known);
+// committed and readable as the system says at this answer: what it said of
+// an earlier answer may no longer hold. The text may then be read up to
+// that length.
+size_t answerTextLength(LRESULT answer, size_t unitSize, size_t limit);
 
 #endif
