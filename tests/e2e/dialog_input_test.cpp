@@ -9,6 +9,7 @@
 #include "host_run.h"
 #include "reference_playlist.h"
 
+#include "dialog_driver.h"
 #include "resource.h"
 #include "test_files.h"
 
@@ -49,18 +50,6 @@ void pressKey(WORD key)
     }
     inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, inputs, sizeof inputs[0]);
-}
-
-// A click in the middle of the button, posted to it as the system queues a
-// real one. Other tests' dialogs open in the same place on the same display,
-// so a click at a place on the screen may not reach this dialog.
-void clickOn(HWND button)
-{
-    RECT rect;
-    GetClientRect(button, &rect);
-    LPARAM middle = MAKELPARAM(rect.right / 2, rect.bottom / 2);
-    PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
-    PostMessageA(button, WM_LBUTTONUP, 0, middle);
 }
 
 // From Vista on, which the build's headers are set below.
@@ -134,7 +123,7 @@ DWORD WINAPI giveInputDuringExport(void *parameter)
         pressKey(VK_ESCAPE);
         break;
     case k_click:
-        clickOn(GetDlgItem(dialog, IDOK));
+        postClick(GetDlgItem(dialog, IDOK));
         break;
     }
     user->given = true;
