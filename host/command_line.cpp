@@ -54,7 +54,9 @@ static const OptionEntry k_options[] = {
          "                       joins with the loaded file's folder and drops the\n"
          "                       entry, without a word, when that is over 259 units.\n"
          "                       Its export writes at most 1039 units of a location\n"
-         "                       and 399 of a title\n"
+         "                       and 399 of a title. These cuts, and 211's and 214's,\n"
+         "                       leave the first half of a four-byte character across\n"
+         "                       the limit: U+FFFD in UTF-8, '?' in ANSI\n"
          "      current          5.9: as unicode, except that its winamp.m3u8 begins\n"
          "                       with the byte order mark EF BB BF; it reads a file\n"
          "                       that begins with the mark as UTF-8 and any other,\n"
@@ -99,6 +101,10 @@ static const OptionEntry k_options[] = {
          "                     yet read their titles and lengths when it wrote; the list\n"
          "                     keeps them, as read since, and its playlist editor shows\n"
          "                     them (unicode and current)\n"},
+    {"--shown-title", "N,TEXT", k_text, offsetof(Options, shownTitle), NULL,
+         "once started (after --dump-before), entry N's title is\n"
+         "                     TEXT (escapes \\n \\r \\t \\\\; empty too), as a read of\n"
+         "                     its tag since may give it; the editor shows it so\n"},
     {"--print-before", NULL, k_flag, offsetof(Options, printBefore),
          "The current entry: the export request (120) and the position request (125)\n"
          "answer its index from 0; the set-position request (121) with an index of the\n"

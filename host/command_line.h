@@ -40,6 +40,7 @@ struct Options {
     int startUnmodified;
     int startSaved;
     const char *savedWithoutLengths; // entry numbers from 1, "2,5,9"; NULL when not given
+    const char *shownTitle;          // "N,TEXT", TEXT with escapes; NULL when not given
     PlayerSettings player;
     FaultSettings faults;
     ExportSettings exporting;

@@ -1,5 +1,7 @@
 #include "text_units.h"
 
+#include <string.h>
+
 size_t characterBytes(const char *text, size_t left)
 {
     const unsigned char *bytes = (const unsigned char *)text;
@@ -44,16 +46,40 @@ size_t cutLength(const char *text, size_t length, size_t limitChars, size_t limi
     return end;
 }
 
-size_t unitsCutLength(const char *text, size_t length, size_t limitUnits)
+// The end of the whole characters within limitUnits, and their units.
+static size_t wholeCharactersEnd(const char *text, size_t length, size_t limitUnits, size_t *units)
 {
-    size_t units = 0, end = 0;
+    size_t end = 0;
+    *units = 0;
     while (end < length) {
         size_t n = characterBytes(text + end, length - end);
-        if (units + characterUnits(n) > limitUnits)
+        if (*units + characterUnits(n) > limitUnits)
             break;
         end += n;
-        units += characterUnits(n);
+        *units += characterUnits(n);
     }
+    return end;
+}
+
+size_t unitsCutLength(const char *text, size_t length, size_t limitUnits)
+{
+    size_t units;
+    return wholeCharactersEnd(text, length, limitUnits, &units);
+}
+
+size_t playerCut(const char *text, size_t length, size_t limitUnits, char *out, size_t outSize)
+{
+    size_t units;
+    size_t end = wholeCharactersEnd(text, length, limitUnits, &units);
+    // Only a character of two units can stop short of the limit.
+    bool half = end < length && units < limitUnits;
+    end = cutLength(text, end, (size_t)-1, outSize - 1, true);
+    memcpy(out, text, end);
+    if (half && end + 3 < outSize) {
+        memcpy(out + end, k_replacementCharacter, 3);
+        end += 3;
+    }
+    out[end] = '\0';
     return end;
 }
 
