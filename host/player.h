@@ -91,14 +91,13 @@ FileForm ownFileForm();
 // The answer to 211: a pointer to the entry's location as NUL-terminated
 // ANSI (the Unicode players' '?' where the code page holds no character,
 // and for half a character cut at the limit), at most 1039 characters, in
-// memory the next such request reuses; 0 for an
-// index outside the list.
+// memory the next such request reuses; 0 for an index outside the list.
 LRESULT locationAnswer(const HostPlaylist *list, WPARAM index);
 
 // The answer to 214: a pointer to the entry's location as NUL-terminated
 // UTF-16, at most 1039 units (the last may be a lone high surrogate), in
-// memory the next such request reuses; 0 for
-// an index outside the list; 1 before 5.3, where the request is unknown.
+// memory the next such request reuses; 0 for an index outside the list; 1
+// before 5.3, where the request is unknown.
 LRESULT locationWideAnswer(const HostPlaylist *list, WPARAM index);
 
 #endif

@@ -71,16 +71,16 @@ size_t playerCut(const char *text, size_t length, size_t limitUnits, char *out, 
 {
     size_t units;
     size_t end = wholeCharactersEnd(text, length, limitUnits, &units);
+    size_t kept = cutLength(text, end, (size_t)-1, outSize - 1, true);
     // Only a character of two units can stop short of the limit.
-    bool half = end < length && units < limitUnits;
-    end = cutLength(text, end, (size_t)-1, outSize - 1, true);
-    memcpy(out, text, end);
-    if (half && end + 3 < outSize) {
-        memcpy(out + end, k_replacementCharacter, 3);
-        end += 3;
+    bool half = end < length && units < limitUnits && kept == end && kept + 3 < outSize;
+    memcpy(out, text, kept);
+    if (half) {
+        memcpy(out + kept, k_replacementCharacter, 3);
+        kept += 3;
     }
-    out[end] = '\0';
-    return end;
+    out[kept] = '\0';
+    return kept;
 }
 
 size_t utf16Units(const char *text, size_t length)

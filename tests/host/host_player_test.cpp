@@ -217,14 +217,13 @@ TEST_F(HostPlayerTest, TheLocationRequestsAnswerAtMost1039Characters)
     const struct {
         const char *name;
         std::string location;
-        int wideUnits;
         wchar_t lastUnit;
         char lastAnsi; // of the Unicode players' ANSI answer
     } cases[] = {
-        {"1039 units", base + "uu", 1039, L'u', 'u'},
-        {"1040 units", base + "uuu", 1039, L'u', 'u'},
-        {"a four-byte character at units 1039 and 1040", base + "u" + k_note, 1039, 0xD83C, '?'},
-        {"1500 units", base + std::string(463, 'u'), 1039, L'u', 'u'},
+        {"1039 units", base + "uu", L'u', 'u'},
+        {"1040 units", base + "uuu", L'u', 'u'},
+        {"a four-byte character at units 1039 and 1040", base + "u" + k_note, 0xD83C, '?'},
+        {"1500 units", base + std::string(463, 'u'), L'u', 'u'},
     };
     for (PlayerGeneration generation : {k_playlistFolderPlayer, k_unicodePlayer, k_currentPlayer}) {
         for (const auto &c : cases) {
@@ -239,8 +238,8 @@ TEST_F(HostPlayerTest, TheLocationRequestsAnswerAtMost1039Characters)
             if (generation >= k_unicodePlayer) {
                 EXPECT_EQ(ansi.back(), c.lastAnsi);
                 const wchar_t *wide = (const wchar_t *)request(k_requestLocationWide, 0);
-                ASSERT_EQ(lstrlenW(wide), c.wideUnits);
-                EXPECT_EQ(wide[c.wideUnits - 1], c.lastUnit);
+                ASSERT_EQ(lstrlenW(wide), 1039);
+                EXPECT_EQ(wide[1038], c.lastUnit);
             }
             EXPECT_EQ(request(k_requestLocation, 1), 0) << "past the end";
         }
