@@ -32,7 +32,8 @@ static FolderAnswer askFolder(HWND host, LPARAM request, char folder[k_pathChars
     if ((ULONG_PTR)answer < k_lowestPointer)
         return k_noFolder;
     const char *text = (const char *)answer;
-    size_t length = answerTextLength(answer, sizeof(char), k_pathChars);
+    ReadableRegion known = {0, 0};
+    size_t length = answerTextLength(answer, sizeof(char), k_pathChars, &known);
     if (length == 0 || length == k_unreadableAnswer)
         return k_noFolder;
     if (length >= k_pathChars)
@@ -261,13 +262,14 @@ static bool entriesAreThePlayers(HWND host, const PlaylistItem *items, const cha
 {
     // A location the file holds is at most this long in UTF-16.
     static const size_t k_longestUnits = k_streamLocationUnits;
+    ReadableRegion known = {0, 0};
     for (uint32_t i = 0; i < count; ++i) {
         LRESULT answer = SendMessageA(host, WM_WA_IPC, (WPARAM)i, IPC_GETPLAYLISTFILEW);
         if ((ULONG_PTR)answer < k_lowestPointer)
             return false;
         // Compared at once: the next request may change it.
         const WCHAR *wide = (const WCHAR *)answer;
-        size_t units = answerTextLength(answer, sizeof(WCHAR), k_longestUnits + 1);
+        size_t units = answerTextLength(answer, sizeof(WCHAR), k_longestUnits + 1, &known);
         if (units > k_longestUnits) // or unreadable
             return false;
         const PlaylistItem *item = &items[i];

@@ -13,27 +13,36 @@ static bool readable(const MEMORY_BASIC_INFORMATION *region)
 
 // Where the readable region that holds address ends; address itself when
 // it is not readable.
-static ULONG_PTR readableEnd(ULONG_PTR address)
+static ULONG_PTR readableEnd(ULONG_PTR address, ReadableRegion *known)
 {
+    if (address >= known->start && address < known->end)
+        return known->end;
     MEMORY_BASIC_INFORMATION region;
     if (VirtualQuery((const void *)address, &region, sizeof region) != sizeof region || !readable(&region))
         return address;
-    return (ULONG_PTR)region.BaseAddress + region.RegionSize;
+    known->start = (ULONG_PTR)region.BaseAddress;
+    known->end = known->start + region.RegionSize;
+    return known->end;
 }
 
-size_t answerTextLength(LRESULT answer, size_t unitSize, size_t limit)
+size_t answerTextLength(LRESULT answer, size_t unitSize, size_t limit, ReadableRegion *known)
 {
     ULONG_PTR at = (ULONG_PTR)answer;
     if (at < k_lowestPointer)
         return k_unreadableAnswer;
-    // The system is asked as the text reaches each region, and again at
-    // every answer: the player may have freed memory since the last one. A
-    // unit that straddles a region's end needs the next region too.
+    // Each region is asked once, as the text reaches it: a unit that
+    // straddles a region's end needs the next one too. What the system said
+    // of a region may no longer hold (the player may have freed memory since
+    // an earlier answer): each stretch is read under the system's own guard
+    // before the text in it is, only within what the system called readable,
+    // so that no guard page is touched.
+    const ULONG_PTR last = at + limit * unitSize;
     ULONG_PTR end = at;
     for (size_t units = 0; units < limit; ++units, at += unitSize) {
         while (end - at < unitSize) {
-            ULONG_PTR next = readableEnd(end);
-            if (next == end)
+            ULONG_PTR next = readableEnd(end, known);
+            ULONG_PTR stretch = (next < last ? next : last) - end;
+            if (next == end || IsBadReadPtr((const void *)end, stretch))
                 return k_unreadableAnswer;
             end = next;
         }

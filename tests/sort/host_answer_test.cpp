@@ -76,7 +76,8 @@ TEST(HostAnswer, ReadsTextOnlyWhereTheMemoryIsReadable)
         ASSERT_EQ(pages.page, k_page);
         char *at = pages.end() - c.fromEnd;
         memcpy(at, c.bytes, c.size);
-        EXPECT_EQ(answerTextLength((LRESULT)at, c.unitSize, c.limit), c.expected);
+        ReadableRegion known = {0, 0};
+        EXPECT_EQ(answerTextLength((LRESULT)at, c.unitSize, c.limit, &known), c.expected);
     }
 }
 
@@ -94,9 +95,29 @@ TEST(HostAnswer, AnAnswerThatIsNoPointerIsNoText)
         if (answer == (LRESULT)0x534B0001 && VirtualQuery((void *)answer, &region, sizeof region) &&
             region.State == MEM_COMMIT)
             continue; // this process happens to have memory there
-        EXPECT_EQ(answerTextLength(answer, 1, 260), k_unreadableAnswer);
-        EXPECT_EQ(answerTextLength(answer, 2, 1040), k_unreadableAnswer);
+        ReadableRegion known = {0, 0};
+        EXPECT_EQ(answerTextLength(answer, 1, 260, &known), k_unreadableAnswer);
+        EXPECT_EQ(answerTextLength(answer, 2, 1040, &known), k_unreadableAnswer);
     }
+}
+
+TEST(HostAnswer, APassRemembersOnlyTheRegionItsAnswersLayIn)
+{
+    // Answers of one pass in a region already asked about need no question;
+    // one outside it is asked about as ever.
+    Pages pages(0), freed(0);
+    ASSERT_NE(pages.base, nullptr);
+    ASSERT_NE(freed.base, nullptr);
+    char *gone = freed.base;
+    VirtualFree(freed.base, 0, MEM_RELEASE);
+    freed.base = nullptr;
+    memcpy(pages.end() - 8, "abc\0de\0", 8);
+    ReadableRegion known = {0, 0};
+    EXPECT_EQ(answerTextLength((LRESULT)(pages.end() - 8), 1, 260, &known), 3u);
+    EXPECT_EQ(known.end, (ULONG_PTR)pages.end());
+    EXPECT_EQ(answerTextLength((LRESULT)(pages.end() - 4), 1, 260, &known), 2u);
+    EXPECT_EQ(answerTextLength((LRESULT)gone, 1, 260, &known), k_unreadableAnswer);
+    EXPECT_EQ(answerTextLength((LRESULT)(pages.end() - 1), 1, 260, &known), 0u);
 }
 
 TEST(HostAnswer, EachAnswerIsReadAsTheMemoryIsThen)
@@ -108,12 +129,14 @@ TEST(HostAnswer, EachAnswerIsReadAsTheMemoryIsThen)
     ASSERT_NE(block, nullptr);
     memcpy(block, "C:\\a.mp3", 9);
     memcpy(block + 2 * k_page, "C:\\b.mp3", 9);
-    EXPECT_EQ(answerTextLength((LRESULT)block, 1, 260), 8u);
-    EXPECT_EQ(answerTextLength((LRESULT)(block + 2 * k_page), 1, 260), 8u);
+    // One pass: the region the first answer lay in is known.
+    ReadableRegion known = {0, 0};
+    EXPECT_EQ(answerTextLength((LRESULT)block, 1, 260, &known), 8u);
+    EXPECT_EQ(answerTextLength((LRESULT)(block + 2 * k_page), 1, 260, &known), 8u);
     ASSERT_TRUE(VirtualFree(block + k_page, k_block - k_page, MEM_DECOMMIT));
-    EXPECT_EQ(answerTextLength((LRESULT)(block + 2 * k_page), 1, 260), k_unreadableAnswer);
-    EXPECT_EQ(answerTextLength((LRESULT)(block + 2 * k_page), 2, 1040), k_unreadableAnswer);
-    EXPECT_EQ(answerTextLength((LRESULT)block, 1, 260), 8u);
+    EXPECT_EQ(answerTextLength((LRESULT)(block + 2 * k_page), 1, 260, &known), k_unreadableAnswer);
+    EXPECT_EQ(answerTextLength((LRESULT)(block + 2 * k_page), 2, 1040, &known), k_unreadableAnswer);
+    EXPECT_EQ(answerTextLength((LRESULT)block, 1, 260, &known), 8u);
     VirtualFree(block, 0, MEM_RELEASE);
 }
 
