@@ -350,12 +350,7 @@ TEST_F(DialogTest, TwoDialogsAtOnceEachKeepTheirBar)
         closeWithButton,
     };
     runDialog({
-        [&](HWND dialog) {
-            first = dialog;
-            ASSERT_TRUE(second.run(host.window, [this] { descriptor->config(); }));
-            EXPECT_EQ(second.next, second.steps.size());
-            EXPECT_FALSE(second.leftOpen);
-        },
+        openASecond(&second, &first),
         [](HWND dialog) { clickButton(dialog, IDOK); },
         [](HWND dialog) { expectFilled(dialog); },
         closeWithButton,
@@ -406,14 +401,7 @@ TEST_F(DialogTest, AClickOnTheOtherDialogsSortDuringARunStartsNoSecondRun)
         },
         closeWithButton,
     };
-    runDialog({
-        [&](HWND dialog) {
-            first = dialog;
-            ASSERT_TRUE(second.run(host.window, [this] { descriptor->config(); }));
-            EXPECT_EQ(second.next, second.steps.size());
-        },
-        closeWithButton,
-    });
+    runDialog({openASecond(&second, &first), closeWithButton});
     EXPECT_EQ(exportsOf(host), 1u);
     EXPECT_EQ(captionsAndTexts(second.boxes), std::vector<std::string>{});
 }
