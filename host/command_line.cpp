@@ -73,7 +73,10 @@ static const OptionEntry k_options[] = {
          "                     (an index in wParam) answer 0 for an index outside the\n"
          "                     list, and at most 1039 characters of a location; 214\n"
          "                     answers 1 before unicode, as any request a player does\n"
-         "                     not know. 260 with wParam 1 answers the window of the\n"
+         "                     not know; so do 338 and 1335, which unicode and current\n"
+         "                     answer with the playlist and settings folders in UTF-16,\n"
+         "                     and they load a file by a UTF-16 name (WM_COPYDATA 1100).\n"
+         "                     260 with wParam 1 answers the window of the\n"
          "                     playlist editor of unicode and current (0 for any other\n"
          "                     wParam; 1 before unicode), which answers WM_USER with\n"
          "                     wParam 201 with an entry's title and length as the list\n"
@@ -81,6 +84,11 @@ static const OptionEntry k_options[] = {
     {"--data-folder", "DIR", k_text, offsetof(Options, player.dataFolder), NULL,
          "DATA, the folder of Settings\\ and Playlists\\ (default: the\n"
          "                     folder of zemro_host.exe); they are made when first needed\n"},
+    {"--unicode-folders", NULL, k_flag, offsetof(Options, player.unicodeFolders), NULL,
+         "end the names of Settings\\ and Playlists\\ in a space,\n"
+         "                     \"Muzyka\" in Cyrillic, a space and the note U+1F3B5, which\n"
+         "                     no ANSI code page holds; 335 and 337 answer them as on a\n"
+         "                     volume without short names: converted, '?' for the rest\n"},
     {"--plugin", "DLL", k_plugin, 0 /* none */, NULL,
          "load this plug-in too, before the gen_*.dll files of the\n"
          "                     Plugins folder beside zemro_host.exe (up to 8 times)\n"},
@@ -278,51 +286,6 @@ void printUsage()
     printf("\n%s\nExit status:\n", k_usageEnd);
     for (size_t i = 0; i < sizeof k_exitStatuses / sizeof k_exitStatuses[0]; i++)
         printf("  %d  %s\n", (int)k_exitStatuses[i].status, k_exitStatuses[i].meaning);
-}
-
-static bool parseCount(const char *text, int *value)
-{
-    char *end;
-    long n = strtol(text, &end, 10);
-    if (end == text || *end != '\0' || n < 0 || n > 100000000)
-        return false;
-    *value = (int)n;
-    return true;
-}
-
-// An answer of the fault options: any 32-bit value, signed or not.
-static bool parseAnswer(const char *text, AnswerOverride *answer)
-{
-    char *end;
-    // In hex as --help prints the versions (0x5066), else in decimal.
-    bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    long long n = strtoll(hex ? text + 2 : text, &end, hex ? 16 : 10);
-    if (hex && (end == text + 2 || text[2] == '-' || text[2] == '+'))
-        return false;
-    if (end == text || *end != '\0' || n < INT32_MIN || n > (long long)UINT32_MAX)
-        return false;
-    answer->given = 1;
-    answer->value = (LRESULT)(DWORD)n;
-    return true;
-}
-
-bool markEntryNumbers(const char *text, uint32_t count, unsigned char *marks)
-{
-    for (const char *at = text;; at++) {
-        if (*at < '0' || *at > '9')
-            return false;
-        char *end;
-        unsigned long n = strtoul(at, &end, 10);
-        if (n == 0 || n > count)
-            return false;
-        if (marks)
-            marks[n - 1] = 1;
-        if (*end == '\0')
-            return true;
-        if (*end != ',')
-            return false;
-        at = end;
-    }
 }
 
 static bool setOption(const OptionEntry *entry, const char *value, Options *options)
