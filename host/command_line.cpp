@@ -54,7 +54,9 @@ static const OptionEntry k_options[] = {
          "                       joins with the loaded file's folder and drops the\n"
          "                       entry, without a word, when that is over 259 units.\n"
          "                       Its export writes at most 1039 units of a location\n"
-         "                       and 399 of a title\n"
+         "                       and 399 of a title. These cuts, and 211's and 214's,\n"
+         "                       leave the first half of a four-byte character across\n"
+         "                       the limit: U+FFFD in UTF-8, '?' in ANSI\n"
          "      current          5.9: as unicode, except that its winamp.m3u8 begins\n"
          "                       with the byte order mark EF BB BF; it reads a file\n"
          "                       that begins with the mark as UTF-8 and any other,\n"
@@ -107,6 +109,10 @@ static const OptionEntry k_options[] = {
          "                     yet read their titles and lengths when it wrote; the list\n"
          "                     keeps them, as read since, and its playlist editor shows\n"
          "                     them (unicode and current)\n"},
+    {"--shown-title", "N,TEXT", k_text, offsetof(Options, shownTitle), NULL,
+         "once started (after --dump-before), entry N's title is\n"
+         "                     TEXT (escapes \\n \\r \\t \\\\; empty too), as a read of\n"
+         "                     its tag since may give it; the editor shows it so\n"},
     {"--print-before", NULL, k_flag, offsetof(Options, printBefore),
          "The current entry: the export request (120) and the position request (125)\n"
          "answer its index from 0; the set-position request (121) with an index of the\n"
@@ -280,51 +286,6 @@ void printUsage()
     printf("\n%s\nExit status:\n", k_usageEnd);
     for (size_t i = 0; i < sizeof k_exitStatuses / sizeof k_exitStatuses[0]; i++)
         printf("  %d  %s\n", (int)k_exitStatuses[i].status, k_exitStatuses[i].meaning);
-}
-
-static bool parseCount(const char *text, int *value)
-{
-    char *end;
-    long n = strtol(text, &end, 10);
-    if (end == text || *end != '\0' || n < 0 || n > 100000000)
-        return false;
-    *value = (int)n;
-    return true;
-}
-
-// An answer of the fault options: any 32-bit value, signed or not.
-static bool parseAnswer(const char *text, AnswerOverride *answer)
-{
-    char *end;
-    // In hex as --help prints the versions (0x5066), else in decimal.
-    bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    long long n = strtoll(hex ? text + 2 : text, &end, hex ? 16 : 10);
-    if (hex && (end == text + 2 || text[2] == '-' || text[2] == '+'))
-        return false;
-    if (end == text || *end != '\0' || n < INT32_MIN || n > (long long)UINT32_MAX)
-        return false;
-    answer->given = 1;
-    answer->value = (LRESULT)(DWORD)n;
-    return true;
-}
-
-bool markEntryNumbers(const char *text, uint32_t count, unsigned char *marks)
-{
-    for (const char *at = text;; at++) {
-        if (*at < '0' || *at > '9')
-            return false;
-        char *end;
-        unsigned long n = strtoul(at, &end, 10);
-        if (n == 0 || n > count)
-            return false;
-        if (marks)
-            marks[n - 1] = 1;
-        if (*end == '\0')
-            return true;
-        if (*end != ',')
-            return false;
-        at = end;
-    }
 }
 
 static bool setOption(const OptionEntry *entry, const char *value, Options *options)

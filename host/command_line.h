@@ -8,6 +8,7 @@
 #include "automation.h"
 #include "export.h"
 #include "faults.h"
+#include "option_values.h"
 #include "player.h"
 
 // The statuses the host ends with; --help says what each means.
@@ -40,6 +41,7 @@ struct Options {
     int startUnmodified;
     int startSaved;
     const char *savedWithoutLengths; // entry numbers from 1, "2,5,9"; NULL when not given
+    const char *shownTitle;          // "N,TEXT", TEXT with escapes; NULL when not given
     PlayerSettings player;
     FaultSettings faults;
     ExportSettings exporting;
@@ -52,10 +54,5 @@ bool parseOptions(int argc, char **argv, Options *options);
 // The usage, every option with its help and the exit statuses, on
 // standard output.
 void printUsage();
-
-// Sets marks[n - 1] for each entry number n of text ("2,5,9": numbers from
-// 1, each followed by a comma but the last); false when text is not of that
-// form or a number is over count. marks NULL to check the form alone.
-bool markEntryNumbers(const char *text, uint32_t count, unsigned char *marks);
 
 #endif

@@ -18,6 +18,7 @@
 #include "player.h"
 #include "playlist.h"
 #include "plugins.h"
+#include "text_coding.h"
 
 static int g_timeoutMs;
 
@@ -73,6 +74,59 @@ static bool startWithSavedFiles(const char *bareNumbers)
     if (!saved)
         fprintf(stderr, "zemro_host: cannot write the saved export's files\n");
     return saved;
+}
+
+// TEXT of --shown-title with its escapes undone, into title (size bytes
+// with the NUL); false for an escape it does not know.
+static bool unescape(const char *text, char *title, size_t size)
+{
+    size_t n = 0;
+    for (const char *c = text; *c && n + 1 < size; c++) {
+        char out = *c;
+        if (out == '\\') {
+            switch (*++c) {
+            case 'n':
+                out = '\n';
+                break;
+            case 'r':
+                out = '\r';
+                break;
+            case 't':
+                out = '\t';
+                break;
+            case '\\':
+                out = '\\';
+                break;
+            default:
+                return false;
+            }
+        }
+        title[n++] = out;
+    }
+    title[n] = '\0';
+    return true;
+}
+
+// "N,TEXT": entry N's title as a read of its tag since gave it; the list's
+// modified state stays, as after the player's own reads.
+static bool giveReadTitle(const char *option)
+{
+    char *comma;
+    unsigned long n = strtoul(option, &comma, 10);
+    static char title[k_titleChars];
+    if (comma == option || *comma != ',' || n == 0 || n > g_playlist.count ||
+        !unescape(comma + 1, title, sizeof title)) {
+        fprintf(stderr, "zemro_host: --shown-title %s: no entry N of the %u, or an escape it does not know\n",
+                option, (unsigned)g_playlist.count);
+        return false;
+    }
+    HostEntry *entry = &g_playlist.entries[n - 1];
+    if (unicodeText())
+        ansiToUtf8(title, entry->title, sizeof entry->title);
+    else
+        lstrcpynA(entry->title, title, sizeof entry->title);
+    entry->titleRead = 1;
+    return true;
 }
 
 static bool loadStartPlaylist(const char *named)
@@ -163,6 +217,8 @@ static int runHost(const Options *options)
         markListWritten();
     prepareFaultAtStart(&g_playlist);
     if (options->dumpBefore && !dumpPlaylist(options->dumpBefore))
+        return k_exitBadStart;
+    if (options->shownTitle && !giveReadTitle(options->shownTitle))
         return k_exitBadStart;
     HWND window = createMainWindow(options);
     if (!window)

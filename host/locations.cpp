@@ -95,7 +95,7 @@ bool placeLocation(const char *location, const char *folder, char *out, size_t o
 {
     size_t length = strlen(location);
     if (strstr(location, "://") || isDriveRoot(location)) {
-        copyPart(out, outSize, location, unitsCutLength(location, length, k_keptLocationUnits));
+        playerCut(location, length, k_keptLocationUnits, out, outSize);
         return true;
     }
     static char joined[16384];

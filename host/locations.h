@@ -13,8 +13,10 @@ static const size_t k_keptLocationUnits = 1039;
 static const size_t k_pathUnits = 259;
 
 // The UTF-8 location as the player keeps it, into out (outSize bytes with
-// the NUL): kept and cut to k_keptLocationUnits when it has "://" or is a
-// drive's root; else joined with folder (a relative one lands in it, one
+// the NUL): kept and cut at k_keptLocationUnits when it has "://" or is a
+// drive's root (a four-byte character across the limit leaves U+FFFD, one
+// unit, where the player keeps its lone high surrogate, which its export
+// writes so); else joined with folder (a relative one lands in it, one
 // that begins with a single backslash on its drive), its "." and ".."
 // resolved. False when the joined path is over k_pathUnits: the player
 // drops the entry without a word.

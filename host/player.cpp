@@ -223,9 +223,7 @@ LRESULT locationAnswer(const HostPlaylist *list, WPARAM index)
         return (LRESULT)answer;
     }
     static char cut[k_locationChars];
-    length = unitsCutLength(location, length, k_keptLocationUnits);
-    memcpy(cut, location, length);
-    cut[length] = '\0';
+    playerCut(location, length, k_keptLocationUnits, cut, sizeof cut);
     utf8ToAnsi(cut, answer, sizeof answer);
     return (LRESULT)answer;
 }
@@ -237,7 +235,8 @@ LRESULT locationWideAnswer(const HostPlaylist *list, WPARAM index)
         return 1;
     if (index >= list->count)
         return 0;
+    // Cut as the player cuts: a high surrogate may be left alone at the end.
     toWide(CP_UTF8, list->entries[index].location, answer, k_locationChars);
-    cutUnits(answer, k_keptLocationUnits);
+    answer[k_keptLocationUnits] = L'\0';
     return (LRESULT)answer;
 }

@@ -96,18 +96,20 @@ bool loadPlaylistFile(HostPlaylist *list, const wchar_t *path);
 
 // The form of the generation's own playlist file (winamp.m3u8 from 5.3,
 // else winamp.m3u), as the export writes it without a fault: the Unicode
-// players' at most 1039 units of a location and 399 of a title.
+// players' at most 1039 units of a location and 399 of a title, cut as the
+// player cuts (text_units.h: playerCut).
 FileForm ownFileForm();
 
 // The answer to 211: a pointer to the entry's location as NUL-terminated
-// ANSI (the Unicode players' '?' where the code page holds no character),
-// at most 1039 characters, in memory the next such request reuses; 0 for an
-// index outside the list.
+// ANSI (the Unicode players' '?' where the code page holds no character,
+// and for half a character cut at the limit), at most 1039 characters, in
+// memory the next such request reuses; 0 for an index outside the list.
 LRESULT locationAnswer(const HostPlaylist *list, WPARAM index);
 
 // The answer to 214: a pointer to the entry's location as NUL-terminated
-// UTF-16, at most 1039 units, in memory the next such request reuses; 0 for
-// an index outside the list; 1 before 5.3, where the request is unknown.
+// UTF-16, at most 1039 units (the last may be a lone high surrogate), in
+// memory the next such request reuses; 0 for an index outside the list; 1
+// before 5.3, where the request is unknown.
 LRESULT locationWideAnswer(const HostPlaylist *list, WPARAM index);
 
 #endif

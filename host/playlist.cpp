@@ -62,7 +62,8 @@ static void put(Output *out, const char *text, size_t length)
     out->size += length;
 }
 
-// The text's first limitUnits UTF-16 units (0: all of it), converted.
+// The text cut at limitUnits UTF-16 units as the player cuts it (0: all of
+// it), converted.
 static void putText(Output *out, const char *text, size_t limitUnits, TextConversion convert)
 {
     // An ANSI character may take three bytes in UTF-8, and the storage holds
@@ -71,11 +72,7 @@ static void putText(Output *out, const char *text, size_t limitUnits, TextConver
     static char converted[3 * sizeof cut];
     size_t length = strlen(text);
     if (limitUnits) {
-        length = unitsCutLength(text, length, limitUnits);
-        if (length >= sizeof cut)
-            length = sizeof cut - 1;
-        memcpy(cut, text, length);
-        cut[length] = '\0';
+        length = playerCut(text, length, limitUnits, cut, sizeof cut);
         text = cut;
     }
     if (convert) {

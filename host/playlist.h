@@ -34,6 +34,7 @@ struct HostEntry {
     int32_t length;  // seconds; k_noLength when unknown
     int hasInfoLine; // the file gave it an #EXTINF line; written back the same way
     char fields[k_fieldsChars]; // as the file gave them, their leading space too; empty for none
+    int titleRead;   // its title came from a read of its tag since: shown as it is, even empty
 };
 
 // Which player's rules a load follows.
@@ -119,10 +120,10 @@ bool playlistWriteFile(const HostPlaylist *list, const char *path, const FileFor
 void formatLength(int32_t seconds, char out[16]);
 
 // What the list shows of an entry as its title: its title, else (an entry
-// without one) its location.
+// without one, that no read gave one) its location.
 inline const char *shownTitle(const HostEntry *entry)
 {
-    return entry->title[0] ? entry->title : entry->location;
+    return entry->title[0] || entry->titleRead ? entry->title : entry->location;
 }
 
 #endif

@@ -1,5 +1,7 @@
 #include "text_units.h"
 
+#include <string.h>
+
 size_t characterBytes(const char *text, size_t left)
 {
     const unsigned char *bytes = (const unsigned char *)text;
@@ -44,17 +46,41 @@ size_t cutLength(const char *text, size_t length, size_t limitChars, size_t limi
     return end;
 }
 
-size_t unitsCutLength(const char *text, size_t length, size_t limitUnits)
+// The end of the whole characters within limitUnits, and their units.
+static size_t wholeCharactersEnd(const char *text, size_t length, size_t limitUnits, size_t *units)
 {
-    size_t units = 0, end = 0;
+    size_t end = 0;
+    *units = 0;
     while (end < length) {
         size_t n = characterBytes(text + end, length - end);
-        if (units + characterUnits(n) > limitUnits)
+        if (*units + characterUnits(n) > limitUnits)
             break;
         end += n;
-        units += characterUnits(n);
+        *units += characterUnits(n);
     }
     return end;
+}
+
+size_t unitsCutLength(const char *text, size_t length, size_t limitUnits)
+{
+    size_t units;
+    return wholeCharactersEnd(text, length, limitUnits, &units);
+}
+
+size_t playerCut(const char *text, size_t length, size_t limitUnits, char *out, size_t outSize)
+{
+    size_t units;
+    size_t end = wholeCharactersEnd(text, length, limitUnits, &units);
+    size_t kept = cutLength(text, end, (size_t)-1, outSize - 1, true);
+    // Only a character of two units can stop short of the limit.
+    bool half = end < length && units < limitUnits && kept == end && kept + 3 < outSize;
+    memcpy(out, text, kept);
+    if (half) {
+        memcpy(out + kept, k_replacementCharacter, 3);
+        kept += 3;
+    }
+    out[kept] = '\0';
+    return kept;
 }
 
 size_t utf16Units(const char *text, size_t length)

@@ -1,6 +1,7 @@
 #include "sort_dialog.h"
 
 #include "host_interface.h"
+#include "open_dialogs.h"
 #include "resource.h"
 #include "sort_run.h"
 
@@ -23,20 +24,20 @@ static void setFlags(HWND dialog, LONG_PTR flags)
 }
 
 // The run drives the bar of the dialog that started it, whichever dialog
-// opened last; while it runs, its button takes no press, and what the user
-// gave meanwhile is dropped before the button takes input again.
+// opened last; while it runs, no dialog's button takes a press, and what the
+// user gave any of them meanwhile is dropped before the buttons take input
+// again.
 static void sortFromDialog(HWND dialog)
 {
     if (sortInProgress())
         return;
-    HWND button = GetDlgItem(dialog, IDOK);
     setFlags(dialog, k_sorting);
-    EnableWindow(button, FALSE);
+    holdSortButtons(true);
     progressBar = GetDlgItem(dialog, IDC_PROGRESS);
     sortPlaylistByLength(dialog, plugin.hwndParent);
-    discardQueuedInput(dialog);
-    EnableWindow(button, TRUE);
-    SendMessageA(dialog, WM_NEXTDLGCTL, (WPARAM)button, TRUE);
+    discardQueuedInput();
+    holdSortButtons(false);
+    SendMessageA(dialog, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(dialog, IDOK), TRUE);
     bool closeKept = (flagsOf(dialog) & k_closeKept) != 0;
     setFlags(dialog, 0);
     if (closeKept)
@@ -58,10 +59,17 @@ INT_PTR CALLBACK sortDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 {
     switch (message) {
     case WM_INITDIALOG:
+        if (!noteDialogOpen(dialog)) {
+            EndDialog(dialog, 0);
+            break;
+        }
         // A run that goes on keeps its own dialog's bar.
         if (!sortInProgress())
             progressBar = GetDlgItem(dialog, IDC_PROGRESS);
         EnableWindow(GetDlgItem(dialog, IDC_PROGRESS), FALSE); // the first sort enables it
+        break;
+    case WM_DESTROY:
+        noteDialogClosed(dialog);
         break;
     case WM_COMMAND:
         // The notification code is ignored, so Enter and Escape, which the

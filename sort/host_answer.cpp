@@ -31,12 +31,18 @@ size_t answerTextLength(LRESULT answer, size_t unitSize, size_t limit, ReadableR
     if (at < k_lowestPointer)
         return k_unreadableAnswer;
     // Each region is asked once, as the text reaches it: a unit that
-    // straddles a region's end needs the next one too.
+    // straddles a region's end needs the next one too. What the system said
+    // of a region may no longer hold (the player may have freed memory since
+    // an earlier answer): each stretch is read under the system's own guard
+    // before the text in it is, only within what the system called readable,
+    // so that no guard page is touched.
+    const ULONG_PTR last = at + limit * unitSize;
     ULONG_PTR end = at;
     for (size_t units = 0; units < limit; ++units, at += unitSize) {
         while (end - at < unitSize) {
             ULONG_PTR next = readableEnd(end, known);
-            if (next == end)
+            ULONG_PTR stretch = (next < last ? next : last) - end;
+            if (next == end || IsBadReadPtr((const void *)end, stretch))
                 return k_unreadableAnswer;
             end = next;
         }

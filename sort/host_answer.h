@@ -12,10 +12,10 @@
 // What answerTextLength says of an answer that is not readable text.
 const size_t k_unreadableAnswer = SIZE_MAX;
 
-// The readable region the last answer of one pass of requests lay in: the
-// player answers a pass over its list from memory that stays while the list
-// does, and most answers of a pass lie in a region asked of the system
-// already. Start each pass with {0, 0}.
+// The readable region the last answer of one pass of requests lay in: most
+// answers of a pass over the player's list lie in a region asked of the
+// system already, whose memory is then only read under the system's guard,
+// which costs far less than asking again. Start each pass with {0, 0}.
 struct ReadableRegion {
     ULONG_PTR start, end;
 };
@@ -24,7 +24,10 @@ struct ReadableRegion {
 // of the text at answer, looking at no more than limit units: limit when
 // none of them is the NUL. k_unreadableAnswer when an answer below the
 // lowest pointer, or when any unit looked at lies in memory that is not
-// committed and readable. The text may then be read up to that length.
+// committed and readable: as the system said when the region was first
+// asked about, and as a read under the system's own guard finds it at this
+// answer (the player may have freed memory since). The text may then be
+// read up to that length.
 size_t answerTextLength(LRESULT answer, size_t unitSize, size_t limit, ReadableRegion *known);
 
 #endif

@@ -61,8 +61,10 @@ const char *takeShownLengths(SortRun *run)
         shown.filelength[15] = L'\0';
         int32_t seconds;
         PlaylistItem *item = &memory->items[i];
+        // The player's load drops the length of an info line whose title is
+        // empty: such an entry keeps the line the file gives it.
         if (!parseShownLength(shown.filelength, &seconds) || (item->hasInfoLine && item->length == seconds) ||
-            carriesFields(item, memory->text))
+            shown.filetitle[0] == L'\0' || carriesFields(item, memory->text))
             continue;
         if (!appendTitle(memory, run->file.utf8, item, shown.filetitle))
             return k_noMemory;

@@ -7,10 +7,11 @@
 #include "run_record.h"
 
 // Asks the player's playlist editor what it shows of each of the run's
-// entries, once. An entry whose length it shows, and which the file gives
-// no length or another, sorts by the shown length and is written with an
-// info line of that length and the shown title; every other entry stays as
-// the file has it, and so does every entry of a player that does not answer.
+// entries, once. An entry whose length it shows with a title, and which the
+// file gives no length or another, sorts by the shown length and is written
+// with an info line of that length and the shown title; every other entry
+// stays as the file has it, and so does every entry of a player that does
+// not answer.
 // Returns the failure's message (no memory for the titles), or NULL.
 const char *takeShownLengths(SortRun *run);
 

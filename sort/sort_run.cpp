@@ -7,6 +7,7 @@
 
 #include "export_file.h"
 #include "length_sort.h"
+#include "open_dialogs.h"
 #include "player_requests.h"
 #include "playlist_file.h"
 #include "progress_bar.h"
@@ -148,28 +149,6 @@ static bool reloadPlaylist(SortRun *run)
     return (uint32_t)SendMessageA(run->host, WM_WA_IPC, 0, IPC_GETLISTLENGTH) == run->count;
 }
 
-static void discardInputOf(HWND window)
-{
-    static const UINT k_inputRanges[][2] = {
-        {WM_KEYFIRST, WM_KEYLAST}, {WM_MOUSEFIRST, WM_MOUSELAST}, {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK}};
-    MSG message;
-    for (size_t i = 0; i < sizeof k_inputRanges / sizeof k_inputRanges[0]; ++i) {
-        while (PeekMessageA(&message, window, k_inputRanges[i][0], k_inputRanges[i][1], PM_REMOVE))
-            ;
-    }
-}
-
-// The player's window handles input only on this thread, and the run takes
-// none while it works: what the user typed or clicked meanwhile waits in
-// the queue, where it would dismiss the next box unread or press the sort
-// button again.
-void discardQueuedInput(HWND dialog)
-{
-    discardInputOf(dialog);
-    for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT))
-        discardInputOf(control);
-}
-
 // The run's texts are ASCII: each character is its own UTF-16 unit.
 static WCHAR *appendText(WCHAR *to, const char *text)
 {
@@ -185,7 +164,7 @@ static void showWideMessage(HWND dialog, const WCHAR *text)
 {
     WCHAR caption[sizeof k_errorCaption];
     appendText(caption, k_errorCaption);
-    discardQueuedInput(dialog);
+    discardQueuedInput();
     MessageBoxW(dialog, text, caption, MB_OK);
 }
 

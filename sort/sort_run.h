@@ -9,15 +9,11 @@
 
 // Sorts the playlist of the player whose main window is host, driving the
 // bar in progressBar. Runs to its end; failures are shown in message boxes owned
-// by dialog, each only once the input queued for the dialog is discarded.
-// Does nothing while another run is in progress.
+// by dialog, each only once the input queued for every open dialog is
+// discarded. Does nothing while another run is in progress.
 void sortPlaylistByLength(HWND dialog, HWND host);
 
 // Whether a run is in progress.
 bool sortInProgress();
-
-// Removes the keys and clicks queued for dialog and its controls: those the
-// user gave while a run kept the dialog from handling them.
-void discardQueuedInput(HWND dialog);
 
 #endif

@@ -1,14 +1,16 @@
 // What the user gives while a run keeps the dialog busy: keys that reach the
-// system's input queue during a slow export (real input, as the keyboard
-// gives it, to the window in the foreground) and clicks on the sort button,
-// and a host that handles messages inside its load. Each is given at a
-// moment the test knows: the export has written its file and waits.
+// system's input queue during the export (real input, as the keyboard gives
+// it, to the window in the foreground) and clicks on the sort button, and a
+// host that handles messages inside its load. Each is given at a moment the
+// test knows: the export has written its files and waits until the input is
+// in the queue, so that the run goes on to its box, or its end, with the
+// input waiting there.
 //
-// Real input goes to whatever window is in front: these tests take turns,
-// and give it the moment the export's file appears.
+// Real input goes to whatever window is in front: these tests take turns.
 #include "host_run.h"
 #include "reference_playlist.h"
 
+#include "dialog_driver.h"
 #include "resource.h"
 #include "test_files.h"
 
@@ -20,9 +22,6 @@ namespace {
 const char k_playlist[] = "#EXTM3U\r\n#EXTINF:200,Bee\r\nC:\\Music\\b.mp3\r\n#EXTINF:90,Ant\r\nC:\\Music\\a.mp3\r\n"
                           "#EXTINF:120,Cow\r\nC:\\Music\\c.mp3\r\n";
 
-// Long enough for the input to be given inside it, on a busy machine too.
-const char k_slowExport[] = " --slow-export 1500";
-
 enum Input { k_return, k_space, k_escape, k_click };
 
 struct UserInput {
@@ -31,7 +30,7 @@ struct UserInput {
 };
 
 struct User {
-    std::string signal; // the export's file: there once the export has written it
+    std::string pause; // made by the export once it has written its files; it waits until it is gone
     std::string hostExe;
     Input input;
     // What the user found: the plug-in's dialog in front, and the moment to
@@ -49,18 +48,6 @@ void pressKey(WORD key)
     }
     inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, inputs, sizeof inputs[0]);
-}
-
-// A click in the middle of the button, posted to it as the system queues a
-// real one. Other tests' dialogs open in the same place on the same display,
-// so a click at a place on the screen may not reach this dialog.
-void clickOn(HWND button)
-{
-    RECT rect;
-    GetClientRect(button, &rect);
-    LPARAM middle = MAKELPARAM(rect.right / 2, rect.bottom / 2);
-    PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
-    PostMessageA(button, WM_LBUTTONUP, 0, middle);
 }
 
 // From Vista on, which the build's headers are set below.
@@ -104,17 +91,10 @@ HWND sortDialogOf(const std::string &exe)
     return search.found;
 }
 
-DWORD WINAPI giveInputDuringExport(void *parameter)
+// Other tests' windows come and go on the same display: the input goes only
+// to this run's dialog, brought to the front when another is there.
+void giveInput(User *user)
 {
-    User *user = static_cast<User *>(parameter);
-    const DWORD start = GetTickCount();
-    while (GetFileAttributesA(user->signal.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        if (GetTickCount() - start > 20000)
-            return 0;
-        Sleep(2);
-    }
-    // Other tests' windows come and go on the same display: the input goes
-    // only to this run's dialog, brought to the front when another is there.
     HWND dialog = nullptr;
     for (DWORD tries = 0; !dialog && tries < 500; ++tries, Sleep(2))
         dialog = sortDialogOf(user->hostExe);
@@ -122,7 +102,7 @@ DWORD WINAPI giveInputDuringExport(void *parameter)
         SetForegroundWindow(dialog);
     user->sortDialogInFront = dialog && GetForegroundWindow() == dialog;
     if (!user->sortDialogInFront)
-        return 0;
+        return;
     switch (user->input) {
     case k_return:
         pressKey(VK_RETURN);
@@ -134,29 +114,42 @@ DWORD WINAPI giveInputDuringExport(void *parameter)
         pressKey(VK_ESCAPE);
         break;
     case k_click:
-        clickOn(GetDlgItem(dialog, IDOK));
+        postClick(GetDlgItem(dialog, IDOK));
         break;
     }
     user->given = true;
+}
+
+DWORD WINAPI giveInputDuringExport(void *parameter)
+{
+    User *user = static_cast<User *>(parameter);
+    const DWORD start = GetTickCount();
+    while (GetFileAttributesA(user->pause.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (GetTickCount() - start > 20000)
+            return 0;
+        Sleep(2);
+    }
+    giveInput(user);
+    DeleteFileA(user->pause.c_str());
     return 0;
 }
 
 class DialogInput : public HostRunTest {
 protected:
     // One press of the sort button, the user's input given during its
-    // export (the Unicode player's, which writes winamp.m3u8 last).
+    // export.
     HostRun sortWithInput(Input input, const std::string &options)
     {
         User user;
-        user.signal = exportFolder(k_unicode) + "\\winamp.m3u8";
-        DeleteFileA(user.signal.c_str()); // an earlier run's
+        user.pause = work + "\\export pause";
+        DeleteFileA(user.pause.c_str()); // an earlier run's
         user.input = input;
         user.hostExe = hostExe;
         HANDLE thread = CreateThread(nullptr, 0, giveInputDuringExport, &user, 0, nullptr);
-        HostRun run = sort(k_playlist, options + k_slowExport);
+        HostRun run = sort(k_playlist, options + " --pause-after-export \"" + user.pause + "\"");
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);
-        EXPECT_TRUE(user.given) << "the export's file did not appear\n" << run.output;
+        EXPECT_TRUE(user.given) << "the export did not pause\n" << run.output;
         EXPECT_TRUE(user.sortDialogInFront) << "not the plug-in's dialog in front";
         return run;
     }
@@ -172,9 +165,11 @@ TEST_F(DialogInput, AKeyGivenDuringARunLeavesItsMessageBoxToBeRead)
         SCOPED_TRACE(key.name);
         HostRun run = sortWithInput(key.input, "--load-fault");
         std::vector<std::string> boxes = messageBoxesOf(run.output);
-        ASSERT_EQ(boxes.size(), 1u) << "the box was not there for the host to read\n" << run.output;
-        EXPECT_EQ(boxes[0].compare(0, notLoaded.size(), notLoaded), 0) << boxes[0];
         EXPECT_NE(run.output.find("pressed 1\r\n"), std::string::npos) << run.output;
+        // Every key is tried, so that each shows whether it dismissed the box.
+        EXPECT_EQ(boxes.size(), 1u) << "the box was not there for the host to read\n" << run.output;
+        if (boxes.size() == 1)
+            EXPECT_EQ(boxes[0].compare(0, notLoaded.size(), notLoaded), 0) << boxes[0];
     }
 }
 

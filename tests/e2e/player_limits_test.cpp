@@ -64,19 +64,28 @@ TEST_F(PlayerLimits, AUnicodePlayersLongestEntriesSortAndOneUnitMoreIsRefused)
 {
     ASSERT_EQ(wideLine().size(), 2045u);
     playerLimits = true;
+    // The player keeps 1039 UTF-16 units of a longer one: the high surrogate
+    // of a four-byte character across that limit stays, and its export
+    // writes it as U+FFFD, one unit too.
+    std::string url1040 = url(1040);
+    url1040.replace(url1040.size() - 4, 4, "\xEF\xBF\xBD");
     const struct {
         const char *name;
         std::string playlist;
         const char *message; // none: it sorts
+        std::string held;    // the playlist as the host holds it; "": as given
     } cases[] = {
-        {"a URL of 1038 units beside a line of 2045 bytes", besideAWideLine(url(1038)), nullptr},
-        {"a URL of 1039 units", besideAWideLine(url(1039)), k_tooLong},
+        {"a URL of 1038 units beside a line of 2045 bytes", besideAWideLine(url(1038)), nullptr, ""},
+        {"a URL of 1039 units", besideAWideLine(url(1039)), k_tooLong, ""},
+        {"a URL of 1040 units, a four-byte character last", besideAWideLine(url(1040)), k_tooLong,
+         besideAWideLine(url1040)},
     };
     for (PlayerGeneration player : k_unicodePlayers) {
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(playerOption(player)) + ": " + c.name);
             HostRun run = sort(given(player, c.playlist), "", player);
-            ASSERT_EQ(firstDifference(given(player, c.playlist), run.before), "") << "the host did not hold it";
+            const std::string held = given(player, c.held.empty() ? c.playlist : c.held);
+            ASSERT_EQ(firstDifference(held, run.before), "") << "the host did not hold it";
             if (c.message)
                 expectKept(run, c.message);
             else

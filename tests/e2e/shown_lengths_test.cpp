@@ -70,4 +70,36 @@ TEST_F(ShownLengths, ALengthTheListShowsOtherwiseIsThePlayersAndOneItDoesNotShow
     }
 }
 
+// The playlist shows a title that the file lacks or has otherwise: one with
+// a line break (a multi-line tag gives one) is written on its info line, so
+// that the player's load holds every entry, each with its shown length; an
+// empty one would lose the length at the load, and the entry keeps its line.
+TEST_F(ShownLengths, AShownTitleNeverBreaksItsLineNorLosesTheLength)
+{
+    const std::string mark = k_utf8Mark;
+    const char list[] = "#EXTM3U\n#EXTINF:200,Bee\nC:\\b.mp3\n#EXTINF:90,Ant\nC:\\a.mp3\n#EXTINF:120,Cow\nC:\\c.mp3\n";
+    const char file[] = "#EXTM3U\n#EXTINF:200,Bee\nC:\\b.mp3\n#EXTINF:42,Ant\nC:\\a.mp3\n#EXTINF:120,Cow\nC:\\c.mp3\n";
+    const char others[] = "#EXTINF:120,Cow\nC:\\c.mp3\n#EXTINF:200,Bee\nC:\\b.mp3\n";
+    const struct {
+        const char *name;
+        const char *shown; // --shown-title of entry 2
+        std::string sorted; // its lines after the load, first
+    } cases[] = {
+        {"a line feed", "Ant\\nLive", "#EXTINF:90,Ant Live\nC:\\a.mp3\n"},
+        {"CR LF", "Ant\\r\\nLive", "#EXTINF:90,Ant  Live\nC:\\a.mp3\n"},
+        {"a tab", "Ant\\tLive", "#EXTINF:90,Ant Live\nC:\\a.mp3\n"},
+        {"empty", "", "#EXTINF:42,Ant\nC:\\a.mp3\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        plant(k_current, "winamp.m3u8", mark + crlf(file), -3600);
+        plant(k_current, "winamp.m3u", crlf(file), -3600);
+        HostRun run = sort(mark + crlf(list), std::string("--start-unmodified --shown-title \"2,") + c.shown + "\"",
+                           k_current);
+        EXPECT_EQ(run.status, 0u) << run.output;
+        EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
+        EXPECT_EQ(firstDifference(mark + crlf("#EXTM3U\n" + c.sorted + others), run.after), "");
+    }
+}
+
 } // namespace

@@ -77,6 +77,34 @@ TEST_F(HostExportTest, OnlyTheCurrentPlayerKeepsAStreamsFieldsAndWritesThemBack)
     }
 }
 
+// The player holds its text in UTF-16 and keeps 1039 units of a stream's
+// location: a four-byte character across that limit leaves its high
+// surrogate alone, and the export writes that as the system converts it.
+TEST_F(HostExportTest, ALocationCutInsideAFourByteCharacterIsWrittenAsTheSystemConvertsIt)
+{
+    const std::string location = "https://radio.example/" + std::string(1016, 'u') + k_note; // 1040 units
+    wchar_t wide[1100];
+    int units = MultiByteToWideChar(CP_UTF8, 0, location.c_str(), -1, wide, 1100) - 1;
+    ASSERT_EQ(units, 1040);
+    char utf8[4000], ansi[1100];
+    int utf8Size = WideCharToMultiByte(CP_UTF8, 0, wide, 1039, utf8, sizeof utf8, NULL, NULL);
+    int ansiSize = WideCharToMultiByte(CP_ACP, 0, wide, 1039, ansi, sizeof ansi, NULL, NULL);
+    ASSERT_EQ(std::string(utf8 + utf8Size - 3, 3), "\xEF\xBF\xBD") << "U+FFFD";
+    ASSERT_EQ(ansi[ansiSize - 1], '?');
+    for (PlayerGeneration generation : {k_unicodePlayer, k_currentPlayer}) {
+        SCOPED_TRACE(generation);
+        become(generation);
+        playlistClear(&g_playlist);
+        const std::string mark = generation == k_currentPlayer ? k_mark : "";
+        enqueue("in.m3u8", mark + "#EXTM3U\r\n#EXTINF:-1,Radio\r\n" + location + "\r\n");
+        request(IPC_WRITEPLAYLIST);
+        EXPECT_EQ(readFileBytes(at("Playlists\\winamp.m3u8")),
+                  mark + "#EXTM3U\r\n#EXTINF:-1,Radio\r\n" + std::string(utf8, utf8Size) + "\r\n");
+        EXPECT_EQ(readFileBytes(at("Playlists\\winamp.m3u")),
+                  "#EXTM3U\r\n#EXTINF:-1,Radio\r\n" + std::string(ansi, ansiSize) + "\r\n");
+    }
+}
+
 // The current player's list is modified at start, by a clear and by a load;
 // its export writes only a modified list, and then it is no longer. Every
 // older player writes at every export.

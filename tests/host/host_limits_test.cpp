@@ -123,7 +123,10 @@ TEST_F(HostLimitsTest, ALocationIsKeptPlacedInTheFolderOrDropped)
     }
 }
 
-TEST(HostPlaceLocation, AFourByteCharacterAtTheEdgeOfAKeptURLIsNotSplit)
+// The player keeps 1039 units of its UTF-16: a four-byte character across
+// the limit leaves its high surrogate, which the host's UTF-8 holds as the
+// system converts it, U+FFFD.
+TEST(HostPlaceLocation, AFourByteCharacterAcrossTheLimitOfAKeptURLLeavesItsFirstHalf)
 {
     char out[k_locationChars];
     const std::string location = url(1037) + k_note; // 1039 units
@@ -131,7 +134,7 @@ TEST(HostPlaceLocation, AFourByteCharacterAtTheEdgeOfAKeptURLIsNotSplit)
     EXPECT_EQ(std::string(out), location);
     const std::string longer = url(1038) + k_note; // 1040: the note does not fit
     ASSERT_TRUE(placeLocation(longer.c_str(), k_folder, out, sizeof out));
-    EXPECT_EQ(std::string(out), url(1038));
+    EXPECT_EQ(std::string(out), url(1038) + k_replacementCharacter);
 }
 
 // A line is read 2046 units (5.9) or bytes (5.66) at a time; the rest of a
@@ -243,8 +246,8 @@ TEST_F(HostLimitsTest, LongEntriesKeepWhatTheFileHolds)
 }
 
 // The export writes at most 1039 units of a location and 399 of a title,
-// counting a four-byte character as two units and a stray byte as one, and
-// never splits a character.
+// counting a four-byte character as two units and a stray byte as one; one
+// across the limit leaves its first half, U+FFFD once converted.
 TEST(HostExportCut, LocationsAt1039UnitsAndTitlesAt399)
 {
     const struct {
@@ -254,8 +257,8 @@ TEST(HostExportCut, LocationsAt1039UnitsAndTitlesAt399)
     } cases[] = {
         {"at the limits", url(1039), std::string(399, 't'), url(1039), std::string(399, 't')},
         {"one past them", url(1040), std::string(400, 't'), url(1039), std::string(399, 't')},
-        {"a four-byte character across the edge", url(1038) + k_note, std::string(398, 't') + k_note, url(1038),
-         std::string(398, 't')},
+        {"a four-byte character across the edge", url(1038) + k_note, std::string(398, 't') + k_note,
+         url(1038) + k_replacementCharacter, std::string(398, 't') + k_replacementCharacter},
         {"a four-byte character just inside", url(1037) + k_note + "x", std::string(397, 't') + k_note + "x",
          url(1037) + k_note, std::string(397, 't') + k_note},
         {"stray bytes a unit each", url(1038) + "\x80\x80", std::string(398, 't') + "\xC3\xA9\xFF",

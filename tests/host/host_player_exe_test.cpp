@@ -7,6 +7,7 @@
 #include "test_files.h"
 
 #include <windows.h>
+#include <string.h>
 #include <string>
 
 #include "test_plugin.h"
@@ -219,6 +220,36 @@ TEST_F(HostPlayerExeTest, ASavedStartWithoutLengthsNamesItsEntriesFromOne)
     EXPECT_EQ(run("--editor-fault silent --print-only in.m3u8", &output), 0u) << output;
     EXPECT_EQ(run("--editor-fault none --print-only in.m3u8", &output), 0u) << output;
     EXPECT_EQ(run("--editor-fault loud --print-only in.m3u8", &output), 2u) << output;
+}
+
+// A title as a read of its tag since gives it, its escapes undone; a name of
+// no entry, no comma or an escape the host does not know is a bad start.
+TEST_F(HostPlayerExeTest, AShownTitleNamesItsEntryFromOneWithEscapes)
+{
+    ASSERT_TRUE(writeFileBytes(at("in.m3u8"), crlf(k_threeEntries)));
+    const struct {
+        const char *option;
+        DWORD status;
+        const char *printed; // the entry's line as printed; NULL for none
+    } cases[] = {
+        {"1,One\\tTwo \\\\ Three", 0, "1\t305\t5:05\tOne\tTwo \\ Three\tC:\\music\\a.mp3"},
+        {"3,", 0, "3\t-1\t\t\thttp://radio/x"},
+        {"0,x", 2, NULL},
+        {"4,x", 2, NULL},
+        {"1", 2, NULL},
+        {",x", 2, NULL},
+        {"1,a\\qb", 2, NULL},
+        {"1,a\\", 2, NULL},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.option);
+        std::string output;
+        // Quoted only when it must be: a backslash before a quote escapes it.
+        const std::string value = strchr(c.option, ' ') ? std::string("\"") + c.option + "\"" : c.option;
+        EXPECT_EQ(run("--shown-title " + value + " --print-only in.m3u8", &output), c.status) << output;
+        if (c.printed)
+            EXPECT_NE(output.find(std::string("\n") + c.printed + "\r\n"), std::string::npos) << output;
+    }
 }
 
 } // namespace

@@ -208,21 +208,23 @@ TEST_F(HostPlayerTest, TheUnicodePlayersKeepWhatFitsAndExportItWhole)
     }
 }
 
-// The location requests answer at most 1039 units, never half a character,
-// whatever the list holds (long entries let it hold more).
+// The location requests answer at most 1039 units, whatever the list holds
+// (long entries let it hold more), cut as the player cuts: a four-byte
+// character across the limit leaves its high surrogate, which the ANSI
+// answer gives as '?'.
 TEST_F(HostPlayerTest, TheLocationRequestsAnswerAtMost1039Characters)
 {
     const std::string base = "https://radio.example/" + std::string(1015, 'u'); // 1037 units
     const struct {
         const char *name;
         std::string location;
-        int wideUnits;
-        size_t ansiBytes;
+        wchar_t lastUnit;
+        char lastAnsi; // of the Unicode players' ANSI answer
     } cases[] = {
-        {"1039 units", base + "uu", 1039, 1039},
-        {"1040 units", base + "uuu", 1039, 1039},
-        {"a four-byte character at units 1039 and 1040", base + "u" + k_note, 1038, 1038},
-        {"1500 units", base + std::string(463, 'u'), 1039, 1039},
+        {"1039 units", base + "uu", L'u', 'u'},
+        {"1040 units", base + "uuu", L'u', 'u'},
+        {"a four-byte character at units 1039 and 1040", base + "u" + k_note, 0xD83C, '?'},
+        {"1500 units", base + std::string(463, 'u'), L'u', 'u'},
     };
     for (PlayerGeneration generation : {k_playlistFolderPlayer, k_unicodePlayer, k_currentPlayer}) {
         for (const auto &c : cases) {
@@ -232,10 +234,13 @@ TEST_F(HostPlayerTest, TheLocationRequestsAnswerAtMost1039Characters)
             const std::string mark = generation == k_currentPlayer ? k_mark : "";
             enqueue("in.m3u8", mark + "#EXTINF:1,T\r\n" + c.location + "\r\n");
             ASSERT_EQ(g_playlist.count, 1u);
-            EXPECT_EQ(strlen((const char *)request(k_requestLocation, 0)),
-                      generation == k_playlistFolderPlayer ? 1039u : c.ansiBytes);
+            const std::string ansi = (const char *)request(k_requestLocation, 0);
+            EXPECT_EQ(ansi.size(), 1039u);
             if (generation >= k_unicodePlayer) {
-                EXPECT_EQ(lstrlenW((const wchar_t *)request(k_requestLocationWide, 0)), c.wideUnits);
+                EXPECT_EQ(ansi.back(), c.lastAnsi);
+                const wchar_t *wide = (const wchar_t *)request(k_requestLocationWide, 0);
+                ASSERT_EQ(lstrlenW(wide), 1039);
+                EXPECT_EQ(wide[1038], c.lastUnit);
             }
             EXPECT_EQ(request(k_requestLocation, 1), 0) << "past the end";
         }

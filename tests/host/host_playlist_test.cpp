@@ -138,11 +138,11 @@ TEST_F(HostPlaylistTest, AMissingFileIsRefusedAndChangesNothing)
 TEST_F(HostPlaylistTest, WritesHeaderInfoLinesOnlyWhereLoadedAndLocations)
 {
     const HostEntry entries[] = {
-        {"C:\\a, b.mp3", "Artist, with, commas", 305, 1, ""},
-        {"plain.mp3", "", -1, 0, ""},
-        {"http://radio/x", "Stream", -1, 1, ""},
-        {"empty-title.mp3", "", 0, 1, ""},
-        {"http://radio/news", "News", -1, 1, " group-title=\"News\""},
+        {"C:\\a, b.mp3", "Artist, with, commas", 305, 1, "", 0},
+        {"plain.mp3", "", -1, 0, "", 0},
+        {"http://radio/x", "Stream", -1, 1, "", 0},
+        {"empty-title.mp3", "", 0, 1, "", 0},
+        {"http://radio/news", "News", -1, 1, " group-title=\"News\"", 0},
     };
     for (const HostEntry &e : entries)
         ASSERT_TRUE(playlistAppend(&list, &e));

@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -348,18 +350,105 @@ TEST_F(DialogTest, TwoDialogsAtOnceEachKeepTheirBar)
         closeWithButton,
     };
     runDialog({
-        [&](HWND dialog) {
-            first = dialog;
-            ASSERT_TRUE(second.run(host.window, [this] { descriptor->config(); }));
-            EXPECT_EQ(second.next, second.steps.size());
-            EXPECT_FALSE(second.leftOpen);
-        },
+        openASecond(&second, &first),
         [](HWND dialog) { clickButton(dialog, IDOK); },
         [](HWND dialog) { expectFilled(dialog); },
         closeWithButton,
     });
     EXPECT_EQ(captionsAndTexts(driver.boxes), std::vector<std::string>{});
     EXPECT_EQ(captionsAndTexts(second.boxes), std::vector<std::string>{});
+}
+
+size_t exportsOf(const RecordingHost &host)
+{
+    std::vector<RequestName> names = namesOf(host.requests);
+    return size_t(std::count(names.begin(), names.end(), k_exportRequest));
+}
+
+// While one dialog's run goes on, the other's sort button is disabled too,
+// and a click the user gives it meanwhile waits in the queue: it is dropped
+// with the run's own input, and starts no second run once the first ends.
+HWND g_otherDialog;
+bool g_otherSortEnabled;
+
+void clickTheOtherDuringTheExport(RecordingHost *, LPARAM number, bool answered)
+{
+    if (number != IPC_WRITEPLAYLIST || !answered)
+        return;
+    HWND sort = GetDlgItem(g_otherDialog, IDOK);
+    g_otherSortEnabled = IsWindowEnabled(sort) != FALSE;
+    postClick(sort);
+}
+
+TEST_F(DialogTest, AClickOnTheOtherDialogsSortDuringARunStartsNoSecondRun)
+{
+    exportPlaylist(2, k_twoEntries);
+    HWND first = nullptr;
+    DialogDriver second;
+    second.steps = {
+        [&](HWND dialog) {
+            g_otherDialog = dialog;
+            host.onRequest = clickTheOtherDuringTheExport;
+            clickButton(first, IDOK);
+            host.onRequest = nullptr;
+        },
+        [&](HWND dialog) {
+            EXPECT_FALSE(g_otherSortEnabled) << "the other dialog's sort button took input during the run";
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(first, IDOK)));
+            expectFilled(first);
+            expectUntouched(dialog);
+        },
+        closeWithButton,
+    };
+    runDialog({openASecond(&second, &first), closeWithButton});
+    EXPECT_EQ(exportsOf(host), 1u);
+    EXPECT_EQ(captionsAndTexts(second.boxes), std::vector<std::string>{});
+}
+
+// A host that handles messages inside a request may open a dialog during a
+// run (the player calls config again): its sort button is disabled from the
+// start, and enabled again in every dialog once the run ends.
+winampGeneralPurposePlugin *g_plugin;
+DialogDriver *g_duringRun;
+bool g_openedSortEnabled;
+
+void openADialogDuringTheExport(RecordingHost *host, LPARAM number, bool answered)
+{
+    if (number != IPC_WRITEPLAYLIST || !answered)
+        return;
+    host->onRequest = nullptr;
+    g_duringRun->run(host->window, [] { g_plugin->config(); });
+}
+
+TEST_F(DialogTest, ADialogOpenedDuringARunShowsItsSortDisabled)
+{
+    exportPlaylist(2, k_twoEntries);
+    DialogDriver opened;
+    opened.steps = {
+        [](HWND dialog) {
+            g_openedSortEnabled = IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE;
+            clickButton(dialog, IDOK);
+        },
+        closeWithButton,
+    };
+    g_plugin = descriptor;
+    g_duringRun = &opened;
+    runDialog({
+        [this](HWND dialog) {
+            host.onRequest = openADialogDuringTheExport;
+            clickButton(dialog, IDOK);
+        },
+        [&](HWND dialog) {
+            EXPECT_EQ(opened.dialogsSeen, 1);
+            EXPECT_EQ(opened.next, opened.steps.size());
+            EXPECT_FALSE(g_openedSortEnabled) << "the dialog opened during the run showed its sort enabled";
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+            expectFilled(dialog);
+        },
+        closeWithButton,
+    });
+    EXPECT_EQ(exportsOf(host), 1u);
 }
 
 // The dialog that a run shows its box over is the dialog that the user

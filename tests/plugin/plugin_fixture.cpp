@@ -67,6 +67,16 @@ void DialogTest::exportPlaylist(LRESULT count, const char *text)
         host.exported = text;
 }
 
+DialogStep DialogTest::openASecond(DialogDriver *second, HWND *first)
+{
+    return [this, second, first](HWND dialog) {
+        *first = dialog;
+        ASSERT_TRUE(second->run(host.window, [this] { descriptor->config(); }));
+        EXPECT_EQ(second->next, second->steps.size());
+        EXPECT_FALSE(second->leftOpen);
+    };
+}
+
 HWND bar(HWND dialog)
 {
     return GetDlgItem(dialog, IDC_PROGRESS);

@@ -44,6 +44,11 @@ protected:
     // nullptr: the export writes no file.
     void exportPlaylist(LRESULT count, const char *text);
 
+    // A step: Configure pressed again while the dialog is open, and a second
+    // dialog beside it, driven by second until it closes; first is set to
+    // the dialog of the step.
+    DialogStep openASecond(DialogDriver *second, HWND *first);
+
     RecordingHost host;
     DialogDriver driver;
 };

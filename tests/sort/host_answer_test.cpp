@@ -120,4 +120,24 @@ TEST(HostAnswer, APassRemembersOnlyTheRegionItsAnswersLayIn)
     EXPECT_EQ(answerTextLength((LRESULT)(pages.end() - 1), 1, 260, &known), 0u);
 }
 
+TEST(HostAnswer, EachAnswerIsReadAsTheMemoryIsThen)
+{
+    // The player answered the first entry from the start of a block, then
+    // freed the rest of it before it answered the next one inside it.
+    const size_t k_block = 65536;
+    char *block = static_cast<char *>(VirtualAlloc(nullptr, k_block, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(block, nullptr);
+    memcpy(block, "C:\\a.mp3", 9);
+    memcpy(block + 2 * k_page, "C:\\b.mp3", 9);
+    // One pass: the region the first answer lay in is known.
+    ReadableRegion known = {0, 0};
+    EXPECT_EQ(answerTextLength((LRESULT)block, 1, 260, &known), 8u);
+    EXPECT_EQ(answerTextLength((LRESULT)(block + 2 * k_page), 1, 260, &known), 8u);
+    ASSERT_TRUE(VirtualFree(block + k_page, k_block - k_page, MEM_DECOMMIT));
+    EXPECT_EQ(answerTextLength((LRESULT)(block + 2 * k_page), 1, 260, &known), k_unreadableAnswer);
+    EXPECT_EQ(answerTextLength((LRESULT)(block + 2 * k_page), 2, 1040, &known), k_unreadableAnswer);
+    EXPECT_EQ(answerTextLength((LRESULT)block, 1, 260, &known), 8u);
+    VirtualFree(block, 0, MEM_RELEASE);
+}
+
 } // namespace

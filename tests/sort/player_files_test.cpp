@@ -261,6 +261,55 @@ TEST_F(PlayerFiles, AnUnchangedFileIsThePlayersOnlyLocationForLocation)
     }
 }
 
+// The player answered the first entry's location from the start of a block
+// of its memory, then freed the rest of the block and answered the second
+// with a pointer inside it: that answer is no text, as one the same as the
+// first is no location of the file.
+char *g_block;
+const size_t k_blockSize = 65536;
+
+void freeTheBlockAfterTheFirstAnswer(RecordingHost *host, LPARAM number, bool answered)
+{
+    if (number == k_locationRequest.second && !answered && host->requests.back().wParam == 1)
+        VirtualFree(g_block + 4096, k_blockSize - 4096, MEM_DECOMMIT);
+}
+
+LONG WINAPI endAtOnce(EXCEPTION_POINTERS *)
+{
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+TEST_F(PlayerFiles, AnAnswerIntoMemoryFreedSinceTheLastIsNoLocation)
+{
+    // Should the run read the freed memory, the process ends at once rather
+    // than wait for a debugger.
+    SetUnhandledExceptionFilter(endAtOnce);
+    host.version = 0x5092;
+    host.playlistFolder = newFolder("playlists");
+    host.exports = false;
+    host.knowsLocations = true;
+    const wchar_t k_first[] = L"C:\\\u041C\u0443\u0437\u044B\u043A\u0430\\kukushka.mp3";
+    const struct {
+        const char *name;
+        size_t secondAt; // bytes into the block
+    } cases[] = {{"inside the freed part", 3 * 4096}, {"the first answer again", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        g_block = static_cast<char *>(VirtualAlloc(nullptr, k_blockSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        ASSERT_NE(g_block, nullptr);
+        memcpy(g_block, k_first, sizeof k_first);
+        host.locationPointers = {(LRESULT)g_block, (LRESULT)(g_block + c.secondAt)};
+        host.onRequest = freeTheBlockAfterTheFirstAnswer;
+        writeOldFile(host.utf8PlaylistPath = host.playlistFolder + "\\winamp.m3u8", k_unicodeUnsorted);
+        runSort(&host);
+        host.onRequest = nullptr;
+        EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: The player did not write its playlist file"});
+        EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), k_unicodeUnsorted);
+        EXPECT_FALSE(host.cleared);
+        VirtualFree(g_block, 0, MEM_RELEASE);
+    }
+}
+
 TEST_F(PlayerFiles, AnUnchangedFileThatFailsACheckIsAnOlderExport)
 {
     // The current player wrote nothing, and the file it left holds another

@@ -205,3 +205,12 @@ void clickButton(HWND dialog, int id)
 {
     SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }
+
+void postClick(HWND control)
+{
+    RECT rect;
+    GetClientRect(control, &rect);
+    LPARAM middle = MAKELPARAM(rect.right / 2, rect.bottom / 2);
+    PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageA(control, WM_LBUTTONUP, 0, middle);
+}

@@ -70,6 +70,10 @@ private:
 void pressKey(HWND dialog, WPARAM key);
 void pressAltKey(HWND dialog, char letter);
 void clickButton(HWND dialog, int id);
+// A click in the middle of control, posted to it as the system queues a real
+// one: it waits in the queue while its thread is busy. (A click at a place
+// on the screen may reach another test's window there.)
+void postClick(HWND control);
 
 std::string windowText(HWND window);
 std::string className(HWND window);

@@ -132,6 +132,8 @@ static LRESULT answer(UINT message, WPARAM wParam, LPARAM number, const COPYDATA
     case IPC_GETPLAYLISTFILEW:
         if (!host->knowsLocations)
             break;
+        if (!host->locationPointers.empty())
+            return wParam < host->locationPointers.size() ? host->locationPointers[wParam] : 0;
         return wParam < host->locations.size() ? (LRESULT)host->locations[wParam].c_str() : 0;
     case IPC_GETWND:
         if (!host->showsEntries)

@@ -70,6 +70,9 @@ struct RecordingHost {
     // (0 past its end); without it, the request is one it does not know.
     bool knowsLocations = false;
     std::vector<std::wstring> locations;
+    // Pointers answered to the location request as they are, in place of
+    // locations, when not empty: where the player's memory may no longer be.
+    std::vector<LRESULT> locationPointers;
     // What the player's playlist editor shows of each entry (request 201 to
     // the window that IPC_GETWND names): its title and its length as the
     // editor writes it ("m:ss"; "" for none shown, which leaves the record's
