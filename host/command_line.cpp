@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "option_values.h"
+
 // How an option's value is read, and into what kind of field.
 enum OptionKind {
     k_flag,       // no value: the int field becomes 1
@@ -99,6 +101,22 @@ static const OptionEntry k_options[] = {
          "                     yet read their titles and lengths when it wrote; the list\n"
          "                     keeps them, as read since, and its playlist editor shows\n"
          "                     them (unicode and current)\n"},
+    {"--reads", "FILE", k_text, offsetof(Options, reads.table), NULL,
+         "what a full read of each file gives: the generations from\n"
+         "                     settings-folder answer a plug-in's read (291, ANSI), and\n"
+         "                     unicode and current in UTF-16 too (1291); classic answers\n"
+         "                     1. FILE holds a line \"location<TAB>length<TAB>title\" a\n"
+         "                     file, in UTF-8, the title with \\r, \\n, \\t and \\\\\n"
+         "                     escapes; a file not in it (or without FILE, any) reads as\n"
+         "                     a missing one: its file part and -1. Each name asked is\n"
+         "                     printed, \"read: <name>\" (\"quick read:\" for a quick\n"
+         "                     check); an empty or missing name ends the host (status 6)\n"},
+    {"--read-ms", "MS", k_count, offsetof(Options, reads.readMs), NULL,
+         "each full read takes MS milliseconds, handling no message\n"},
+    {"--enqueue-during-reads", "FILE", k_text, offsetof(Options, reads.enqueueDuringReads), NULL,
+         "at the first full read another program\n"
+         "                     enqueues FILE, sent from a thread of its own: the host\n"
+         "                     handles it when it next takes messages\n"},
     {"--print-before", NULL, k_flag, offsetof(Options, printBefore),
          "The current entry: the export request (120) and the position request (125)\n"
          "answer its index from 0; the set-position request (121) with an index of the\n"
@@ -253,6 +271,7 @@ static const struct {
     {k_exitNoPlugin, "a named plug-in failed to load or none is loaded for --auto-sort"},
     {k_exitNoWindow, "the main window could not be made (no display)"},
     {k_exitWatchdog, "the watchdog of --timeout-ms ended the run"},
+    {k_exitBadRead, "a plug-in asked a full read of an empty name, or of none"},
 };
 
 // The help's first line starts in this column, or two spaces after a
@@ -272,32 +291,6 @@ void printUsage()
     printf("\n%s\nExit status:\n", k_usageEnd);
     for (size_t i = 0; i < sizeof k_exitStatuses / sizeof k_exitStatuses[0]; i++)
         printf("  %d  %s\n", (int)k_exitStatuses[i].status, k_exitStatuses[i].meaning);
-}
-
-static bool parseCount(const char *text, int *value)
-{
-    char *end;
-    long n = strtol(text, &end, 10);
-    if (end == text || *end != '\0' || n < 0 || n > 100000000)
-        return false;
-    *value = (int)n;
-    return true;
-}
-
-// An answer of the fault options: any 32-bit value, signed or not.
-static bool parseAnswer(const char *text, AnswerOverride *answer)
-{
-    char *end;
-    // In hex as --help prints the versions (0x5066), else in decimal.
-    bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    long long n = strtoll(hex ? text + 2 : text, &end, hex ? 16 : 10);
-    if (hex && (end == text + 2 || text[2] == '-' || text[2] == '+'))
-        return false;
-    if (end == text || *end != '\0' || n < INT32_MIN || n > (long long)UINT32_MAX)
-        return false;
-    answer->given = 1;
-    answer->value = (LRESULT)(DWORD)n;
-    return true;
 }
 
 bool markEntryNumbers(const char *text, uint32_t count, unsigned char *marks)
