@@ -163,8 +163,8 @@ static void printRead(const char *label, const wchar_t *name)
 
 static void badRead(const char *what)
 {
-    printf("read fault: %s\n", what);
-    fflush(stdout);
+    fprintf(stderr, "zemro_host: a plug-in asked a read of %s\n", what);
+    fflush(stderr);
     ExitProcess(k_badReadStatus);
 }
 

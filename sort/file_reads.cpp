@@ -28,10 +28,11 @@ static bool wantsRead(const PlaylistItem *item, const char *text)
 {
     if (item->hasInfoLine || item->fileNameSize == 0)
         return false;
-    const char *location = text + item->fileName;
-    for (size_t i = 0; i + 3 <= item->fileNameSize; ++i) {
-        if (memcmp(location + i, "://", 3) == 0)
+    const char *at = text + item->fileName, *end = at + item->fileNameSize;
+    while ((at = (const char *)memchr(at, ':', (size_t)(end - at))) != NULL) {
+        if (end - at >= 3 && at[1] == '/' && at[2] == '/')
             return false;
+        ++at;
     }
     return true;
 }
@@ -208,9 +209,10 @@ static void letSystemIn(HWND dialog)
         SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
-// Often enough for the system and for a close to be seen at once, seldom
-// enough to cost nothing beside reads that the player answers at once.
-static const DWORD k_letInMs = 20;
+// The system takes a thread that has taken no message for a few seconds for
+// one that hangs; a close is seen within a quarter of a second. Reads that
+// the player answers at once are over before the system is first let in.
+static const DWORD k_letInMs = 250;
 
 static uint32_t unreadEntries(const SortRun *run)
 {
@@ -220,7 +222,9 @@ static uint32_t unreadEntries(const SortRun *run)
     return reads;
 }
 
-// Its count, and every location where the player answers them.
+// Once the system was let in, the player may have taken another program's
+// enqueue, or a change of its list: its count, and every location where the
+// player answers them, must still be the file's.
 static bool listKept(const SortRun *run)
 {
     if ((uint32_t)SendMessageA(run->host, WM_WA_IPC, 0, IPC_GETLISTLENGTH) != run->count)
@@ -236,7 +240,8 @@ const char *readUnreadEntries(SortRun *run)
     if (reads == 0)
         return NULL;
     startReads(&run->progress, reads);
-    DWORD letIn = GetTickCount();
+    DWORD lastLetIn = GetTickCount();
+    bool letIn = false;
     uint32_t done = 0;
     for (uint32_t i = 0; i < run->count; ++i) {
         PlaylistItem *item = &run->memory.items[i];
@@ -246,12 +251,13 @@ const char *readUnreadEntries(SortRun *run)
         if (failure)
             return failure;
         readDone(&run->progress, ++done);
-        if (GetTickCount() - letIn >= k_letInMs) {
+        if (GetTickCount() - lastLetIn >= k_letInMs) {
             letSystemIn(run->dialog);
-            letIn = GetTickCount();
+            lastLetIn = GetTickCount();
+            letIn = true;
         }
         if (run->stopAsked)
             return k_closedDuringReads;
     }
-    return listKept(run) ? NULL : k_listChanged;
+    return !letIn || listKept(run) ? NULL : k_listChanged;
 }

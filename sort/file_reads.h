@@ -15,9 +15,9 @@
 // whose read gives a length and a title sorts by that length and is written
 // with an info line of both; any other stays as the file has it. Between
 // reads the system sees the thread alive, and a close of the run's dialog
-// ends the run (k_closedDuringReads); after them the player's list must
-// still be the one read (k_listChanged). Returns the failure's message, or
-// NULL.
+// ends the run (k_closedDuringReads); once it was let in, the player's list
+// must still be the one read (k_listChanged). Returns the failure's
+// message, or NULL.
 const char *readUnreadEntries(SortRun *run);
 
 #endif

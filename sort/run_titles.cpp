@@ -12,11 +12,14 @@ static const int k_titleUnits = 2 * (int)(k_titleChars - 1) + 2;
 
 static bool appendBytes(RunMemory *memory, PlaylistItem *item, const char *bytes, size_t size, bool utf8)
 {
+    // A step of an eighth of what it holds: a title for every entry of a
+    // large list moves the block a few times, not once every few thousand.
     static const size_t k_growth = 65536;
     size_t kept = titleBytes(bytes, size, utf8);
     size_t needed = memory->textEnd + kept;
     if (needed > memory->textRoom) {
-        size_t room = needed + k_growth;
+        size_t step = memory->textRoom / 8;
+        size_t room = needed + (step > k_growth ? step : k_growth);
         char *grown = (char *)realloc(memory->text, room + k_textSlack);
         if (!grown)
             return false;

@@ -23,7 +23,7 @@ const char k_playlist[] = "#EXTM3U\r\n#EXTINF:200,Bee\r\nC:\\Music\\b.mp3\r\n#EX
 // Long enough for the input to be given inside it, on a busy machine too.
 const char k_slowExport[] = " --slow-export 1500";
 
-enum Input { k_return, k_space, k_escape, k_click };
+enum Input { k_return, k_space, k_escape, k_click, k_closeClick, k_closeBox, k_closeMessage };
 
 struct UserInput {
     const char *name;
@@ -61,6 +61,16 @@ void clickOn(HWND button)
     LPARAM middle = MAKELPARAM(rect.right / 2, rect.bottom / 2);
     PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
     PostMessageA(button, WM_LBUTTONUP, 0, middle);
+}
+
+// The same on the caption's close box, in screen coordinates.
+void clickCloseBox(HWND dialog)
+{
+    RECT rect;
+    GetWindowRect(dialog, &rect);
+    LPARAM box = MAKELPARAM(rect.right - 8, rect.top + 8);
+    PostMessageA(dialog, WM_NCLBUTTONDOWN, HTCLOSE, box);
+    PostMessageA(dialog, WM_NCLBUTTONUP, HTCLOSE, box);
 }
 
 // From Vista on, which the build's headers are set below.
@@ -136,6 +146,16 @@ DWORD WINAPI giveInputDuringExport(void *parameter)
     case k_click:
         clickOn(GetDlgItem(dialog, IDOK));
         break;
+    case k_closeClick:
+        clickOn(GetDlgItem(dialog, IDCANCEL));
+        break;
+    case k_closeBox:
+        clickCloseBox(dialog);
+        break;
+    case k_closeMessage:
+        // As another program closes it: the send returns once it is handled.
+        SendMessageTimeoutA(dialog, WM_CLOSE, 0, 0, SMTO_NORMAL, 20000, nullptr);
+        break;
     }
     user->given = true;
     return 0;
@@ -144,8 +164,10 @@ DWORD WINAPI giveInputDuringExport(void *parameter)
 class DialogInput : public HostRunTest {
 protected:
     // One press of the sort button, the user's input given during its
-    // export (the Unicode player's, which writes winamp.m3u8 last).
-    HostRun sortWithInput(Input input, const std::string &options)
+    // export (the Unicode player's, which writes winamp.m3u8 last), or, once
+    // the export is written, during what follows it.
+    HostRun sortWithInput(Input input, const std::string &options, const std::string &playlist = k_playlist,
+                          const std::string &slowStep = k_slowExport)
     {
         User user;
         user.signal = exportFolder(k_unicode) + "\\winamp.m3u8";
@@ -153,7 +175,7 @@ protected:
         user.input = input;
         user.hostExe = hostExe;
         HANDLE thread = CreateThread(nullptr, 0, giveInputDuringExport, &user, 0, nullptr);
-        HostRun run = sort(k_playlist, options + k_slowExport);
+        HostRun run = sort(playlist, options + slowStep);
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);
         EXPECT_TRUE(user.given) << "the export's file did not appear\n" << run.output;
@@ -199,6 +221,31 @@ TEST_F(DialogInput, AHostThatHandlesMessagesInsideItsLoadGetsOneRun)
     HostRun run = sortWithInput(k_click, "--print-positions --pump-during-load");
     expectSorted(run);
     EXPECT_EQ(printedLines(run.output, "set position: "), std::vector<std::string>{"2"}) << run.output;
+}
+
+// The player's reads of the files its list holds unread are the longest part
+// of a run: the dialog's Close, Escape, its close box or a close sent to it
+// during them ends the run there. Nothing is cleared, no box shows, both
+// files stay as the export wrote them, and the dialog closes.
+TEST_F(DialogInput, ACloseDuringThePlayersReadsEndsTheRunThere)
+{
+    const UserInput closes[] = {
+        {"Close", k_closeClick}, {"Escape", k_escape}, {"close box", k_closeBox}, {"WM_CLOSE", k_closeMessage}};
+    const std::string unread = "#EXTM3U\r\nC:\\a.mp3\r\nC:\\b.mp3\r\nC:\\c.mp3\r\nC:\\d.mp3\r\nC:\\e.mp3\r\n";
+    ASSERT_TRUE(writeFileBytes(work + "\\reads.txt", "C:\\a.mp3\t50\tA\nC:\\b.mp3\t40\tB\nC:\\c.mp3\t30\tC\n"
+                                                     "C:\\d.mp3\t20\tD\nC:\\e.mp3\t10\tE\n"));
+    for (const UserInput &close : closes) {
+        SCOPED_TRACE(close.name);
+        HostRun run = sortWithInput(close.input, "--reads \"" + work + "\\reads.txt\"" + copyOption(), unread,
+                                    " --read-ms 400");
+        EXPECT_EQ(run.status, 1u) << run.output;
+        EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
+        EXPECT_NE(run.output.find("pressed 1\r\ndialog closed by itself after the last press\r\n"), std::string::npos)
+            << run.output;
+        EXPECT_LT(printedLines(run.output, "read: ").size(), 5u) << "the reads went on";
+        EXPECT_EQ(firstDifference(run.before, run.after), "");
+        expectAsExported(k_unicode);
+    }
 }
 
 } // namespace

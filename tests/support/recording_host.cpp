@@ -87,6 +87,32 @@ static LRESULT folderAnswer(const std::string &folder)
     return (LRESULT)answered;
 }
 
+static LRESULT answerRead(RecordingHost *host, BasicFileInfoW *info)
+{
+    LARGE_INTEGER start, end, frequency;
+    QueryPerformanceCounter(&start);
+    if (host->records)
+        host->readsAsked.push_back({info->filename, info->quickCheck, info->length, info->title, info->titlelen});
+    if (host->readMs > 0)
+        Sleep(host->readMs);
+    const std::vector<FileRead> &reads = host->reads;
+    size_t at = host->nextRead < reads.size() && reads[host->nextRead].location == info->filename ? host->nextRead : 0;
+    while (at < reads.size() && reads[at].location != info->filename)
+        ++at;
+    const wchar_t *title = info->filename;
+    info->length = -1;
+    if (at < reads.size()) {
+        info->length = reads[at].length;
+        title = reads[at].title.c_str();
+        host->nextRead = at + 1;
+    }
+    lstrcpynW(info->title, title, info->titlelen);
+    QueryPerformanceCounter(&end);
+    QueryPerformanceFrequency(&frequency);
+    host->readSeconds += (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart;
+    return 0;
+}
+
 static LRESULT answer(UINT message, WPARAM wParam, LPARAM number, const COPYDATASTRUCT *data)
 {
     RecordingHost *host = g_host;
@@ -125,6 +151,10 @@ static LRESULT answer(UINT message, WPARAM wParam, LPARAM number, const COPYDATA
         if (!host->knowsLocations)
             break;
         return wParam < host->locations.size() ? (LRESULT)host->locations[wParam].c_str() : 0;
+    case IPC_GET_BASIC_FILE_INFOW:
+        if (!host->readsFiles)
+            break;
+        return answerRead(host, (BasicFileInfoW *)wParam);
     case IPC_GETWND:
         if (!host->showsEntries)
             break;
