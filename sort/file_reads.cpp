@@ -1,5 +1,6 @@
 #include "file_reads.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include "player_requests.h"
@@ -98,8 +99,7 @@ static int askRead(HWND host, const char *name, char *title)
 }
 
 // The name in UTF-16: the folder's part from the ANSI code page, the
-// location's from the file's encoding. False when nothing of the location
-// converts.
+// location's from the file's encoding. False when either does not convert.
 static bool wideName(const SortRun *run, const PlaylistItem *item, wchar_t name[k_nameUnits])
 {
     const char *location = run->memory.text + item->fileName;
@@ -108,7 +108,7 @@ static bool wideName(const SortRun *run, const PlaylistItem *item, wchar_t name[
     int units = MultiByteToWideChar(run->file.utf8 ? CP_UTF8 : CP_ACP, 0, location, (int)item->fileNameSize,
                                     name + at, k_nameUnits - 1 - at);
     name[at + units] = L'\0';
-    return units > 0;
+    return (prefix == 0 || at > 0) && units > 0;
 }
 
 static void ansiName(const SortRun *run, const PlaylistItem *item, char name[k_nameUnits])
@@ -239,6 +239,11 @@ const char *readUnreadEntries(SortRun *run)
     const uint32_t reads = request == k_noReads ? 0 : unreadEntries(run);
     if (reads == 0)
         return NULL;
+    // Room for a title of common length a read: a title beyond it only
+    // grows the block again. Without the room the reads still go on.
+    static const size_t k_commonTitleBytes = 64;
+    if (reads <= SIZE_MAX / k_commonTitleBytes)
+        reserveTitles(&run->memory, (size_t)reads * k_commonTitleBytes); /* answer not used */
     startReads(&run->progress, reads);
     DWORD lastLetIn = GetTickCount();
     bool letIn = false;

@@ -231,7 +231,9 @@ TEST_F(DialogInput, ACloseDuringThePlayersReadsEndsTheRunThere)
 {
     const UserInput closes[] = {
         {"Close", k_closeClick}, {"Escape", k_escape}, {"close box", k_closeBox}, {"WM_CLOSE", k_closeMessage}};
-    const std::string unread = "#EXTM3U\r\nC:\\a.mp3\r\nC:\\b.mp3\r\nC:\\c.mp3\r\nC:\\d.mp3\r\nC:\\e.mp3\r\n";
+    // A run that went on would put the known entry last.
+    const std::string unread = "#EXTM3U\r\n#EXTINF:100,Known\r\nC:\\k.mp3\r\nC:\\a.mp3\r\nC:\\b.mp3\r\nC:\\c.mp3\r\n"
+                               "C:\\d.mp3\r\nC:\\e.mp3\r\n";
     ASSERT_TRUE(writeFileBytes(work + "\\reads.txt", "C:\\a.mp3\t50\tA\nC:\\b.mp3\t40\tB\nC:\\c.mp3\t30\tC\n"
                                                      "C:\\d.mp3\t20\tD\nC:\\e.mp3\t10\tE\n"));
     for (const UserInput &close : closes) {

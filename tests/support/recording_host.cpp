@@ -3,6 +3,10 @@
 #include <commctrl.h>
 #include <stdio.h>
 #include <string.h>
+#include <wchar.h>
+#include <x86intrin.h>
+
+#include <algorithm>
 
 #include "host_interface.h"
 #include "test_files.h"
@@ -87,29 +91,54 @@ static LRESULT folderAnswer(const std::string &folder)
     return (LRESULT)answered;
 }
 
+// The reads' answers are timed by the processor's cycle counter, which costs
+// a tenth of the performance counter under Wine: two clock reads an answer
+// would be much of a read answered at once. The counter's rate is measured
+// against the performance counter once.
+static double secondsPerCycle()
+{
+    static double perCycle;
+    if (perCycle == 0) {
+        LARGE_INTEGER frequency, start, end;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&start);
+        unsigned long long first = __rdtsc();
+        Sleep(20);
+        QueryPerformanceCounter(&end);
+        unsigned long long last = __rdtsc();
+        perCycle = (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart / (double)(last - first);
+    }
+    return perCycle;
+}
+
 static LRESULT answerRead(RecordingHost *host, BasicFileInfoW *info)
 {
-    LARGE_INTEGER start, end, frequency;
-    QueryPerformanceCounter(&start);
+    const double perCycle = secondsPerCycle();
+    unsigned long long start = __rdtsc();
     if (host->records)
         host->readsAsked.push_back({info->filename, info->quickCheck, info->length, info->title, info->titlelen});
     if (host->readMs > 0)
         Sleep(host->readMs);
     const std::vector<FileRead> &reads = host->reads;
-    size_t at = host->nextRead < reads.size() && reads[host->nextRead].location == info->filename ? host->nextRead : 0;
-    while (at < reads.size() && reads[at].location != info->filename)
-        ++at;
-    const wchar_t *title = info->filename;
-    info->length = -1;
-    if (at < reads.size()) {
-        info->length = reads[at].length;
-        title = reads[at].title.c_str();
-        host->nextRead = at + 1;
+    size_t at = host->nextRead;
+    if (at >= reads.size() || wcscmp(reads[at].location.c_str(), info->filename) != 0) {
+        for (at = 0; at < reads.size() && wcscmp(reads[at].location.c_str(), info->filename) != 0; ++at)
+            ;
     }
-    lstrcpynW(info->title, title, info->titlelen);
-    QueryPerformanceCounter(&end);
-    QueryPerformanceFrequency(&frequency);
-    host->readSeconds += (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart;
+    if (info->titlelen <= 0) {
+        info->length = at < reads.size() ? reads[at].length : -1;
+    } else if (at < reads.size()) {
+        const std::wstring &title = reads[at].title;
+        size_t kept = std::min(title.size(), (size_t)info->titlelen - 1);
+        wmemcpy(info->title, title.data(), kept);
+        info->title[kept] = L'\0';
+        info->length = reads[at].length;
+        host->nextRead = at + 1;
+    } else {
+        lstrcpynW(info->title, info->filename, info->titlelen);
+        info->length = -1;
+    }
+    host->readSeconds += (double)(__rdtsc() - start) * perCycle;
     return 0;
 }
 
