@@ -14,12 +14,14 @@ static const ULONG_PTR k_firstReadingVersion = 0x2090;
 
 static ReadRequest readRequestOf(LRESULT version)
 {
-    ULONG_PTR answer = (ULONG_PTR)version;
-    if (answer >= k_firstUnicodeVersion && answer <= k_lastVersion)
+    switch (playerTextOf(version)) {
+    case k_unicodeText:
         return k_wideReads;
-    if (answer >= k_firstReadingVersion && answer < k_firstUnicodeVersion)
-        return k_ansiReads;
-    return k_noReads;
+    case k_ansiText:
+        return (ULONG_PTR)version >= k_firstReadingVersion ? k_ansiReads : k_noReads;
+    default:
+        return k_noReads;
+    }
 }
 
 // A stream or a cd track ("cda://") could reach the network or spin a drive:

@@ -62,8 +62,8 @@ TEST_F(FileReadsRun, TheReadsHaveTheirShareOfTheBar)
     host.reads = {{L"C:\\a.mp3", 10, L"Ay"}, {L"C:\\b.mp3", 30, L"Bee"}};
     runSort(&host);
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{});
-    EXPECT_EQ(readFileBytes(host.utf8PlaylistPath),
-              "#EXTM3U\r\n#EXTINF:10,Ay\r\nC:\\a.mp3\r\n#EXTINF:20,Known\r\nC:\\k.mp3\r\n#EXTINF:30,Bee\r\nC:\\b.mp3\r\n");
+    EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), "#EXTM3U\r\n#EXTINF:10,Ay\r\nC:\\a.mp3\r\n#EXTINF:20,Known\r\n"
+                                                    "C:\\k.mp3\r\n#EXTINF:30,Bee\r\nC:\\b.mp3\r\n");
     const BarMessage step = {PBM_STEPIT, 0, 0}, rangeStep = {PBM_SETSTEP, 1, 0};
     const std::vector<BarMessage> expected = {
         {PBM_SETRANGE, 0, MAKELPARAM(0, 9)}, rangeStep, step, step, step,
