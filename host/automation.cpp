@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "player.h"
 #include "plugins.h"
 #include "screenshot.h"
 
@@ -56,8 +57,13 @@ static BOOL CALLBACK dismissIfMessageBox(HWND window, LPARAM)
     if (!isMessageBox)
         return TRUE;
     AutoResult *r = g_auto.result;
-    GetWindowTextA(window, r->caption, sizeof r->caption);
-    GetDlgItemTextA(window, 0xFFFF, r->text, sizeof r->text);
+    // As the playlist's text is printed: a path in the text shows whole on
+    // a Unicode player. A unit takes at most three bytes of UTF-8.
+    wchar_t caption[sizeof r->caption / 3], text[sizeof r->text / 3];
+    GetWindowTextW(window, caption, sizeof caption / sizeof caption[0]);
+    GetDlgItemTextW(window, 0xFFFF, text, sizeof text / sizeof text[0]);
+    WideCharToMultiByte(playlistCodePage(), 0, caption, -1, r->caption, sizeof r->caption, NULL, NULL);
+    WideCharToMultiByte(playlistCodePage(), 0, text, -1, r->text, sizeof r->text, NULL, NULL);
     r->messageBoxes++;
     printf("message box: %s: ", r->caption);
     printOnOneLine(r->text);

@@ -16,8 +16,8 @@ struct AutoResult {
     int dialogFound;
     int pressesDone;
     int messageBoxes;        // message boxes seen and dismissed
-    char caption[128];       // of the last one
-    char text[512];
+    char caption[384];       // of the last one, as the playlist's text is printed
+    char text[1536];
     int screenshotFailed;
 };
 

@@ -73,7 +73,10 @@ static const OptionEntry k_options[] = {
          "                     (an index in wParam) answer 0 for an index outside the\n"
          "                     list, and at most 1039 characters of a location; 214\n"
          "                     answers 1 before unicode, as any request a player does\n"
-         "                     not know. 260 with wParam 1 answers the window of the\n"
+         "                     not know; so do 338 and 1335, which unicode and current\n"
+         "                     answer with the playlist and settings folders in UTF-16,\n"
+         "                     and they load a file by a UTF-16 name (WM_COPYDATA 1100).\n"
+         "                     260 with wParam 1 answers the window of the\n"
          "                     playlist editor of unicode and current (0 for any other\n"
          "                     wParam; 1 before unicode), which answers WM_USER with\n"
          "                     wParam 201 with an entry's title and length as the list\n"
@@ -81,6 +84,11 @@ static const OptionEntry k_options[] = {
     {"--data-folder", "DIR", k_text, offsetof(Options, player.dataFolder), NULL,
          "DATA, the folder of Settings\\ and Playlists\\ (default: the\n"
          "                     folder of zemro_host.exe); they are made when first needed\n"},
+    {"--unicode-folders", NULL, k_flag, offsetof(Options, player.unicodeFolders), NULL,
+         "end the names of Settings\\ and Playlists\\ in a space,\n"
+         "                     \"Muzyka\" in Cyrillic, a space and the note U+1F3B5, which\n"
+         "                     no ANSI code page holds; 335 and 337 answer them as on a\n"
+         "                     volume without short names: converted, '?' for the rest\n"},
     {"--plugin", "DLL", k_plugin, 0 /* none */, NULL,
          "load this plug-in too, before the gen_*.dll files of the\n"
          "                     Plugins folder beside zemro_host.exe (up to 8 times)\n"},

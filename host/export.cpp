@@ -17,7 +17,7 @@
 
 static ExportSettings g_settings;
 
-static const char *const k_exportNames[k_maxExportFiles] = {"winamp.m3u", "winamp.m3u8"};
+static const wchar_t *const k_exportNames[k_maxExportFiles] = {L"winamp.m3u", k_utf8ExportName};
 
 void startExport(const ExportSettings *settings)
 {
@@ -34,7 +34,7 @@ void startExport(const ExportSettings *settings)
 static int prepareFiles(const HostPlaylist *list, bool withFault, const unsigned char *bare,
                         ExportFile files[k_maxExportFiles])
 {
-    char folder[MAX_PATH];
+    wchar_t folder[MAX_PATH];
     if (!exportFolder(folder))
         return 0;
     int count = unicodeText() ? 2 : 1;
@@ -62,19 +62,21 @@ static int prepareFiles(const HostPlaylist *list, bool withFault, const unsigned
 
 // The copies show what the latest export left: a file it left none of has
 // no copy either.
-static void copyExport(const char *folder)
+static void copyExport(const wchar_t *folder)
 {
+    wchar_t copies[MAX_PATH];
+    if (!widen(g_settings.copyFolder, copies))
+        return;
     for (int i = 0; i < k_maxExportFiles; i++) {
-        char from[MAX_PATH], to[MAX_PATH];
-        if (!pathInFolder(from, folder, k_exportNames[i]) ||
-            !pathInFolder(to, g_settings.copyFolder, k_exportNames[i]))
+        wchar_t from[MAX_PATH], to[MAX_PATH];
+        if (!pathInFolder(from, folder, k_exportNames[i]) || !pathInFolder(to, copies, k_exportNames[i]))
             continue;
-        SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL);
-        DWORD attributes = GetFileAttributesA(from);
+        SetFileAttributesW(to, FILE_ATTRIBUTE_NORMAL);
+        DWORD attributes = GetFileAttributesW(from);
         if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-            CopyFileA(from, to, FALSE); /* answer not used: a missing copy shows */
+            CopyFileW(from, to, FALSE); /* answer not used: a missing copy shows */
         else
-            DeleteFileA(to);
+            DeleteFileW(to);
     }
 }
 
@@ -109,7 +111,7 @@ static void freeFiles(ExportFile *files, int count)
 
 static void copyIfAsked()
 {
-    char folder[MAX_PATH];
+    wchar_t folder[MAX_PATH];
     if (g_settings.copyFolder && exportFolder(folder))
         copyExport(folder);
 }

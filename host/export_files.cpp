@@ -1,8 +1,8 @@
 #include "export_files.h"
 
-bool writeWholeFile(const char *path, const char *bytes, size_t size)
+bool writeWholeFile(const wchar_t *path, const char *bytes, size_t size)
 {
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS, 0, NULL);
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS, 0, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     size_t done = 0;
@@ -16,9 +16,9 @@ bool writeWholeFile(const char *path, const char *bytes, size_t size)
     return done == size;
 }
 
-bool setWrittenAgo(const char *path, LONGLONG seconds)
+bool setWrittenAgo(const wchar_t *path, LONGLONG seconds)
 {
-    HANDLE file = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0,
+    HANDLE file = CreateFileW(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0,
                               NULL);
     if (file == INVALID_HANDLE_VALUE)
         return false;

@@ -110,11 +110,11 @@ bool pumpsDuringLoad()
     return g_settings.pumpsDuringLoad != 0;
 }
 
-static void holdOpen(const char *path, DWORD sharing)
+static void holdOpen(const wchar_t *path, DWORD sharing)
 {
     if (g_heldCount == k_maxHeld)
         return;
-    HANDLE file = CreateFileA(path, GENERIC_READ, sharing, NULL, OPEN_EXISTING, 0, NULL);
+    HANDLE file = CreateFileW(path, GENERIC_READ, sharing, NULL, OPEN_EXISTING, 0, NULL);
     if (file != INVALID_HANDLE_VALUE)
         g_held[g_heldCount++] = file;
 }
@@ -147,16 +147,17 @@ static void fillUp(HANDLE filler)
 }
 
 // The filler of a disk that holds path: path.fill beside it.
-static HANDLE openFiller(const char *path)
+static HANDLE openFiller(const wchar_t *path)
 {
-    char filler[MAX_PATH + 8];
-    snprintf(filler, sizeof filler, "%s.fill", path);
-    return CreateFileA(filler, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    wchar_t filler[MAX_PATH + 8];
+    lstrcpynW(filler, path, MAX_PATH);
+    lstrcatW(filler, L".fill");
+    return CreateFileW(filler, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
 }
 
 // Takes every free byte of the disk that holds path, so that the next file
 // to grow there meets a full disk.
-static void fillDiskOf(const char *path)
+static void fillDiskOf(const wchar_t *path)
 {
     HANDLE filler = openFiller(path);
     if (filler == INVALID_HANDLE_VALUE)
@@ -171,7 +172,7 @@ static void fillDiskOf(const char *path)
 static void writeCutShort(const ExportFile *files, int count)
 {
     for (int i = 0; i < count; i++)
-        DeleteFileA(files[i].path); // the space an old export held would count
+        DeleteFileW(files[i].path); // the space an old export held would count
     HANDLE filler = openFiller(files[0].path);
     if (filler == INVALID_HANDLE_VALUE)
         return;
@@ -190,7 +191,7 @@ static void writeCutShort(const ExportFile *files, int count)
 }
 
 // The playlist reversed, each location marked: as many entries, other ones.
-static void writeOtherEntries(const HostPlaylist *list, const char *path)
+static void writeOtherEntries(const HostPlaylist *list, const wchar_t *path)
 {
     HostPlaylist other = *list;
     other.entries = (HostEntry *)malloc((list->count ? list->count : 1) * sizeof(HostEntry));
@@ -204,21 +205,25 @@ static void writeOtherEntries(const HostPlaylist *list, const char *path)
     }
     // In the generation's own form: the current player's marked as UTF-8.
     FileForm form = ownFileForm();
-    playlistWriteFile(&other, path, &form); /* answer not used: a missing file shows */
+    size_t size;
+    char *bytes = playlistFormat(&other, &form, &size);
+    if (bytes)
+        writeWholeFile(path, bytes, size); /* answer not used: a missing file shows */
+    free(bytes);
     free(other.entries);
 }
 
-static bool oldM3u8Path(char path[MAX_PATH])
+static bool oldM3u8Path(wchar_t path[MAX_PATH])
 {
-    char folder[MAX_PATH];
-    return exportFolder(folder) && pathInFolder(path, folder, "winamp.m3u8");
+    wchar_t folder[MAX_PATH];
+    return exportFolder(folder) && pathInFolder(path, folder, k_utf8ExportName);
 }
 
 // An earlier export's winamp.m3u8, there before this one's: other entries,
 // an hour old.
 void prepareFaultAtStart(const HostPlaylist *list)
 {
-    char path[MAX_PATH];
+    wchar_t path[MAX_PATH];
     ExportFault fault = g_settings.exportFault;
     if ((fault == k_exportStaleM3u8 || fault == k_exportM3u8Held) && oldM3u8Path(path)) {
         writeOtherEntries(list, path);
@@ -230,15 +235,15 @@ void prepareFaultAtStart(const HostPlaylist *list)
 // that this export's write of it fails, as it would.
 static void holdOldM3u8()
 {
-    char path[MAX_PATH];
+    wchar_t path[MAX_PATH];
     if (oldM3u8Path(path))
         holdOpen(path, FILE_SHARE_READ);
 }
 
-static void writeAllBut(const char *name, const ExportFile *files, int count)
+static void writeAllBut(const wchar_t *name, const ExportFile *files, int count)
 {
     for (int i = 0; i < count; i++) {
-        if (strcmp(files[i].name, name) != 0)
+        if (lstrcmpW(files[i].name, name) != 0)
             writeWholeFile(files[i].path, files[i].bytes, files[i].size); /* answer not used */
     }
 }
@@ -249,9 +254,9 @@ bool writeWithFault(const ExportFile *files, int count)
     case k_exportNoFile:
     case k_exportFolder:
         for (int i = 0; i < count; i++) {
-            DeleteFileA(files[i].path);
+            DeleteFileW(files[i].path);
             if (g_settings.exportFault == k_exportFolder)
-                CreateDirectoryA(files[i].path, NULL);
+                CreateDirectoryW(files[i].path, NULL);
         }
         return true;
     case k_exportStale:
@@ -262,7 +267,7 @@ bool writeWithFault(const ExportFile *files, int count)
         return true;
     case k_exportStaleM3u8:
     case k_exportM3uOnly:
-        writeAllBut("winamp.m3u8", files, count);
+        writeAllBut(k_utf8ExportName, files, count);
         return true;
     case k_exportM3u8Held:
         holdOldM3u8();
@@ -311,7 +316,7 @@ static void holdLikeAScanner(const ExportFile *files, int count)
         return;
     hold->ms = (DWORD)g_settings.holdExportMs;
     for (int i = 0; i < count; i++) {
-        HANDLE file = CreateFileA(files[i].path, GENERIC_READ, k_scannerSharing, NULL, OPEN_EXISTING, 0, NULL);
+        HANDLE file = CreateFileW(files[i].path, GENERIC_READ, k_scannerSharing, NULL, OPEN_EXISTING, 0, NULL);
         if (file != INVALID_HANDLE_VALUE)
             hold->files[hold->count++] = file;
     }
@@ -333,7 +338,7 @@ void finishFault(const ExportFile *files, int count)
         else if (fault == k_exportNoWriteSharing)
             holdOpen(files[i].path, FILE_SHARE_READ);
         else if (fault == k_exportReadOnly)
-            SetFileAttributesA(files[i].path, FILE_ATTRIBUTE_READONLY);
+            SetFileAttributesW(files[i].path, FILE_ATTRIBUTE_READONLY);
     }
     if (fault == k_exportDiskFull)
         fillDiskOf(files[0].path);

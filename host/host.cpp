@@ -78,8 +78,9 @@ static bool startWithSavedFiles(const char *bareNumbers)
 
 static bool loadStartPlaylist(const char *named)
 {
+    wchar_t folder[MAX_PATH], path[MAX_PATH];
     if (named) {
-        if (loadPlaylistFile(&g_playlist, named))
+        if (widen(named, path) && loadPlaylistFile(&g_playlist, path))
             return true;
         fprintf(stderr, "zemro_host: cannot read playlist %s\n", named);
         return false;
@@ -87,13 +88,12 @@ static bool loadStartPlaylist(const char *named)
     // The bundled sample is optional: without it the host starts empty. The
     // Unicode players have one of their own, in UTF-8, with the mark that
     // the current one needs to read it so.
-    char folder[MAX_PATH], path[MAX_PATH];
     if (!executableFolder(folder))
         return true;
-    if (unicodeText() && pathInFolder(path, folder, "sample.m3u8") &&
-        GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
+    if (unicodeText() && pathInFolder(path, folder, L"sample.m3u8") &&
+        GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) {
         loadPlaylistFile(&g_playlist, path); /* answer not used */
-    } else if (pathInFolder(path, folder, "sample.m3u")) {
+    } else if (pathInFolder(path, folder, L"sample.m3u")) {
         loadPlaylistFile(&g_playlist, path); /* answer not used */
     }
     return true;

@@ -10,6 +10,7 @@
 #include "export.h"
 #include "faults.h"
 #include "file_info.h"
+#include "folders.h"
 #include "player.h"
 #include "playlist_editor.h"
 #include "plugins.h"
@@ -150,6 +151,8 @@ static LRESULT answerRequest(HWND window, WPARAM wParam, LPARAM request)
         return locationWideAnswer(&g_playlist, wParam);
     case k_requestSettingsFolder:
     case k_requestPlaylistFolder:
+    case k_requestPlaylistFolderWide:
+    case k_requestSettingsFolderWide:
         return folderAnswer(request);
     case k_requestWindow:
         return windowAnswer((HWND)GetWindowLongPtrW(window, k_editorOffset), wParam);
@@ -170,17 +173,34 @@ static void handleWaitingMessages()
     }
 }
 
+// The enqueue's file name, ANSI or (the Unicode players) UTF-16. It need not
+// be terminated inside cbData; nothing past it is read.
+static bool enqueuedName(const COPYDATASTRUCT *data, wchar_t path[MAX_PATH])
+{
+    if (!data || !data->lpData)
+        return false;
+    if (data->dwData == k_enqueueWideData && unicodeText()) {
+        DWORD units = data->cbData / sizeof(wchar_t);
+        if (units == 0)
+            return false;
+        lstrcpynW(path, (const wchar_t *)data->lpData, units < MAX_PATH ? (int)units : MAX_PATH);
+        return true;
+    }
+    if (data->dwData != k_enqueueData || data->cbData == 0)
+        return false;
+    char ansi[MAX_PATH];
+    lstrcpynA(ansi, (const char *)data->lpData, data->cbData < MAX_PATH ? (int)data->cbData : MAX_PATH);
+    return widen(ansi, path);
+}
+
 static LRESULT enqueueFile(HWND window, const COPYDATASTRUCT *data)
 {
-    if (!data || data->dwData != k_enqueueData || !data->lpData || data->cbData == 0)
+    wchar_t path[MAX_PATH];
+    if (!enqueuedName(data, path))
         return 0;
     // A player that cannot read the file adds nothing.
     if (loadFails())
         return 0;
-    // The name need not be terminated inside cbData; never read past it.
-    char path[MAX_PATH];
-    DWORD n = data->cbData < MAX_PATH ? data->cbData : MAX_PATH;
-    lstrcpynA(path, (const char *)data->lpData, (int)n);
     BOOL ok = loadPlaylistFile(&g_playlist, path);
     refreshHostList(window);
     if (pumpsDuringLoad())

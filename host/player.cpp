@@ -9,7 +9,7 @@
 #include "requests.h"
 #include "text_coding.h"
 
-Player g_player = {k_classicPlayer, 0x2081, "", "", 1, 0};
+Player g_player = {k_classicPlayer, 0x2081, L"", L"", 1, 0};
 
 static const struct {
     const char *name;
@@ -46,20 +46,33 @@ bool playerGenerationNamed(const char *name, PlayerGeneration *generation)
 
 // The full name of the named folder, else the executable's, without a final
 // backslash; false when it does not fit.
-static bool dataFolderOf(const char *named, char folder[MAX_PATH])
+static bool dataFolderOf(const char *named, wchar_t folder[MAX_PATH])
 {
+    wchar_t given[MAX_PATH];
     if (named) {
-        DWORD n = GetFullPathNameA(named, MAX_PATH, folder, NULL);
+        DWORD n = widen(named, given) ? GetFullPathNameW(given, MAX_PATH, folder, NULL) : 0;
         if (n == 0 || n >= MAX_PATH)
             return false;
     } else if (!executableFolder(folder)) {
         return false;
     }
     // A drive's root comes with its backslash; no folder name ends in one.
-    size_t length = strlen(folder);
-    if (length > 0 && folder[length - 1] == '\\')
-        folder[length - 1] = '\0';
+    size_t length = (size_t)lstrlenW(folder);
+    if (length > 0 && folder[length - 1] == L'\\')
+        folder[length - 1] = L'\0';
     return true;
+}
+
+// One of the player's folders in data, its name marked when asked; empty
+// when it does not fit.
+static void nameFolder(wchar_t folder[MAX_PATH], const wchar_t *data, const wchar_t *name, bool marked)
+{
+    wchar_t full[64];
+    lstrcpyW(full, name);
+    if (marked)
+        lstrcatW(full, k_unicodeFolderMark);
+    if (!data || !pathInFolder(folder, data, full))
+        folder[0] = L'\0';
 }
 
 void startPlayer(const PlayerSettings *settings, HostPlaylist *list)
@@ -69,12 +82,10 @@ void startPlayer(const PlayerSettings *settings, HostPlaylist *list)
         if (k_generations[i].generation == settings->generation)
             g_player.version = k_generations[i].version;
     }
-    char data[MAX_PATH];
-    bool found = dataFolderOf(settings->dataFolder, data);
-    if (!found || !pathInFolder(g_player.settingsFolder, data, "Settings"))
-        g_player.settingsFolder[0] = '\0';
-    if (!found || !pathInFolder(g_player.playlistFolder, data, "Playlists"))
-        g_player.playlistFolder[0] = '\0';
+    wchar_t data[MAX_PATH];
+    const wchar_t *found = dataFolderOf(settings->dataFolder, data) ? data : NULL;
+    nameFolder(g_player.settingsFolder, found, L"Settings", settings->unicodeFolders != 0);
+    nameFolder(g_player.playlistFolder, found, L"Playlists", settings->unicodeFolders != 0);
     markListModified(); // its list is loaded at start
     g_player.longEntries = settings->longEntries;
     list->utf8Text = unicodeText();
@@ -86,47 +97,67 @@ void startPlayer(const PlayerSettings *settings, HostPlaylist *list)
 }
 
 // The data folder too: a folder named on the command line need not be there.
-static bool createIfMissing(const char *folder)
+static bool createIfMissing(const wchar_t *folder)
 {
     if (!folder[0])
         return false;
-    char data[MAX_PATH];
+    wchar_t data[MAX_PATH];
     folderOf(folder, data);
-    CreateDirectoryA(data, NULL);   /* answer not used: it may be there already */
-    CreateDirectoryA(folder, NULL); /* the same */
+    CreateDirectoryW(data, NULL);   /* answer not used: it may be there already */
+    CreateDirectoryW(folder, NULL); /* the same */
     return true;
 }
 
-bool exportFolder(char folder[MAX_PATH])
+bool exportFolder(wchar_t folder[MAX_PATH])
 {
     switch (g_player.generation) {
     case k_classicPlayer:
         return executableFolder(folder);
     case k_settingsFolderPlayer:
-        lstrcpynA(folder, g_player.settingsFolder, MAX_PATH);
+        lstrcpynW(folder, g_player.settingsFolder, MAX_PATH);
         break;
     case k_playlistFolderPlayer:
     case k_unicodePlayer:
     case k_currentPlayer:
-        lstrcpynA(folder, g_player.playlistFolder, MAX_PATH);
+        lstrcpynW(folder, g_player.playlistFolder, MAX_PATH);
         break;
     }
     return createIfMissing(folder);
 }
 
+// Which folder each request names, and from which generation.
+static const struct {
+    LPARAM request;
+    PlayerGeneration from;
+    bool settings; // else the playlist folder
+    bool wide;
+} k_folderRequests[] = {
+    {k_requestSettingsFolder, k_settingsFolderPlayer, true, false},
+    {k_requestPlaylistFolder, k_playlistFolderPlayer, false, false},
+    {k_requestPlaylistFolderWide, k_unicodePlayer, false, true},
+    {k_requestSettingsFolderWide, k_unicodePlayer, true, true}, // from 5.58: both Unicode players
+};
+
 LRESULT folderAnswer(LPARAM request)
 {
     static char answer[MAX_PATH];
-    const char *folder = NULL;
-    if (request == k_requestSettingsFolder && g_player.generation >= k_settingsFolderPlayer)
-        folder = g_player.settingsFolder;
-    else if (request == k_requestPlaylistFolder && g_player.generation >= k_playlistFolderPlayer)
-        folder = g_player.playlistFolder;
-    if (!folder)
-        return 1;
-    createIfMissing(folder); /* answer not used: the name is the answer */
-    lstrcpynA(answer, folder, MAX_PATH);
-    return (LRESULT)answer;
+    static wchar_t wideAnswer[MAX_PATH];
+    for (size_t i = 0; i < sizeof k_folderRequests / sizeof k_folderRequests[0]; i++) {
+        if (k_folderRequests[i].request != request || g_player.generation < k_folderRequests[i].from)
+            continue;
+        const wchar_t *folder = k_folderRequests[i].settings ? g_player.settingsFolder : g_player.playlistFolder;
+        createIfMissing(folder); /* answer not used: the name is the answer */
+        if (k_folderRequests[i].wide) {
+            lstrcpynW(wideAnswer, folder, MAX_PATH);
+            return (LRESULT)wideAnswer;
+        }
+        // Made from the UTF-16 name, as the player makes it, on a volume
+        // that has no short names to give instead.
+        if (!WideCharToMultiByte(CP_ACP, 0, folder, -1, answer, MAX_PATH, NULL, NULL))
+            answer[0] = '\0';
+        return (LRESULT)answer;
+    }
+    return 1;
 }
 
 bool unicodeText()
@@ -144,23 +175,27 @@ UINT playlistCodePage()
     return unicodeText() ? CP_UTF8 : CP_ACP;
 }
 
-static bool endsWithNoCase(const char *text, const char *end)
+static bool endsWithNoCase(const wchar_t *text, const wchar_t *end)
 {
-    size_t n = strlen(text), m = strlen(end);
-    return n >= m && lstrcmpiA(text + n - m, end) == 0;
+    size_t n = (size_t)lstrlenW(text), m = (size_t)lstrlenW(end);
+    return n >= m && lstrcmpiW(text + n - m, end) == 0;
 }
 
-bool loadPlaylistFile(HostPlaylist *list, const char *path)
+bool loadPlaylistFile(HostPlaylist *list, const wchar_t *path)
 {
     markListModified();
     if (!unicodeText())
         return playlistAppendFile(list, path);
-    bool utf8 = g_player.generation == k_currentPlayer ? fileBeginsWithMark(path) : endsWithNoCase(path, ".m3u8");
+    bool utf8 = g_player.generation == k_currentPlayer ? fileBeginsWithMark(path) : endsWithNoCase(path, L".m3u8");
     // A name given relative to the working folder is the host's to complete.
-    char full[MAX_PATH], folder[MAX_PATH];
-    DWORD n = GetFullPathNameA(path, MAX_PATH, full, NULL);
+    wchar_t full[MAX_PATH], folder[MAX_PATH];
+    DWORD n = GetFullPathNameW(path, MAX_PATH, full, NULL);
     folderOf(n > 0 && n < MAX_PATH ? full : path, folder);
-    FileReading reading = {utf8 ? NULL : ansiToUtf8, utf8, folder};
+    // Joined with locations, in their UTF-8.
+    char folderText[4 * MAX_PATH];
+    if (!WideCharToMultiByte(CP_UTF8, 0, folder, -1, folderText, sizeof folderText, NULL, NULL))
+        folderText[0] = '\0';
+    FileReading reading = {utf8 ? NULL : ansiToUtf8, utf8, folderText};
     return playlistAppendFile(list, path, &reading);
 }
 

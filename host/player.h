@@ -23,13 +23,22 @@ struct PlayerSettings {
     // Keep locations and titles whole up to the storage's size, instead of
     // cutting them as a player does.
     int longEntries;
+    // Settings and Playlists are named with characters outside every ANSI
+    // code page (k_unicodeFolderMark after their names), on a volume
+    // without short names: the ANSI answers name no folder.
+    int unicodeFolders;
 };
+
+// What the Settings and Playlists folders' names end in with unicodeFolders:
+// a space, "Музыка" (Cyrillic), a space and a note outside the Basic
+// Multilingual Plane, which no ANSI code page holds.
+static const wchar_t k_unicodeFolderMark[] = L" \u041C\u0443\u0437\u044B\u043A\u0430 \U0001F3B5";
 
 struct Player {
     PlayerGeneration generation;
     LRESULT version;                // the answer to the version request
-    char settingsFolder[MAX_PATH];  // for 335 and later
-    char playlistFolder[MAX_PATH];  // for 337 and later
+    wchar_t settingsFolder[MAX_PATH]; // for 335 and later
+    wchar_t playlistFolder[MAX_PATH]; // for 337 and later
     // The list changed since the player last wrote its files: set at start,
     // by a clear and by a load; the current player's export writes only
     // while it is set, and clears it.
@@ -56,11 +65,14 @@ void startPlayer(const PlayerSettings *settings, HostPlaylist *list);
 
 // The folder the export writes into, created if missing; false when its
 // name does not fit.
-bool exportFolder(char folder[MAX_PATH]);
+bool exportFolder(wchar_t folder[MAX_PATH]);
 
 // The answer to 335 or 337: a pointer to the folder's name, NUL-terminated
-// ANSI, in memory the next such request reuses; 1 when this generation does
-// not know the request, as the player answers any request it does not know.
+// ANSI as a volume without short names gives it (converted, a look-alike or
+// '?' for a character the code page lacks); to 338 or 1335 the same in
+// UTF-16 (the Unicode players). In memory the next such request reuses; 1
+// when this generation does not know the request, as the player answers any
+// request it does not know.
 LRESULT folderAnswer(LPARAM request);
 
 // The generation's text is Unicode (5.3 and later): UTF-8 in its playlist,
@@ -80,7 +92,7 @@ UINT playlistCodePage();
 // UTF-8 and any other, whatever its name, as ANSI. The Unicode players join
 // a local location with the file's folder and drop what does not fit
 // (locations.h). Marks the list modified.
-bool loadPlaylistFile(HostPlaylist *list, const char *path);
+bool loadPlaylistFile(HostPlaylist *list, const wchar_t *path);
 
 // The form of the generation's own playlist file (winamp.m3u8 from 5.3,
 // else winamp.m3u), as the export writes it without a fault: the Unicode

@@ -101,6 +101,12 @@ bool playlistAppendFile(HostPlaylist *list, const char *path, const FileReading 
 // The file begins with the byte order mark (false too when it cannot be read).
 bool fileBeginsWithMark(const char *path);
 
+#ifdef _WIN32
+// The same for a file named in UTF-16, as the player names its files.
+bool playlistAppendFile(HostPlaylist *list, const wchar_t *path, const FileReading *reading = NULL);
+bool fileBeginsWithMark(const wchar_t *path);
+#endif
+
 // "#EXTM3U" (after the mark, when the form has it), then per entry its info
 // line (if it had one: length, fields, comma and title) and its location,
 // in a buffer from malloc holding *size bytes; NULL when memory runs out.

@@ -198,9 +198,9 @@ static void startEntry(HostEntry *entry)
     entry->length = k_noLength;
 }
 
-bool fileBeginsWithMark(const char *path)
+// Takes a file just opened, or NULL, and closes it.
+static bool beginsWithMark(FILE *file)
 {
-    FILE *file = fopen(path, "rb");
     if (!file)
         return false;
     char start[3];
@@ -222,13 +222,14 @@ static LineRule lineRuleOf(const HostPlaylist *list, const FileReading *reading)
     return rule;
 }
 
-bool playlistAppendFile(HostPlaylist *list, const char *path, const FileReading *reading)
+// Appends the entries of a file just opened (NULL: none) and closes it.
+static bool appendFrom(HostPlaylist *list, FILE *file, const FileReading *reading)
 {
     static const FileReading k_usualReading = {NULL, 0, NULL};
     if (!reading)
         reading = &k_usualReading;
     static LineReader reader;
-    reader.file = fopen(path, "r");
+    reader.file = file;
     if (!reader.file)
         return false;
     reader.start = reader.end = 0;
@@ -265,3 +266,25 @@ bool playlistAppendFile(HostPlaylist *list, const char *path, const FileReading 
     fclose(reader.file);
     return ok;
 }
+
+bool fileBeginsWithMark(const char *path)
+{
+    return beginsWithMark(fopen(path, "rb"));
+}
+
+bool playlistAppendFile(HostPlaylist *list, const char *path, const FileReading *reading)
+{
+    return appendFrom(list, fopen(path, "r"), reading);
+}
+
+#ifdef _WIN32
+bool fileBeginsWithMark(const wchar_t *path)
+{
+    return beginsWithMark(_wfopen(path, L"rb"));
+}
+
+bool playlistAppendFile(HostPlaylist *list, const wchar_t *path, const FileReading *reading)
+{
+    return appendFrom(list, _wfopen(path, L"r"), reading);
+}
+#endif

@@ -24,6 +24,8 @@ static const LPARAM k_requestFileInfo = 291;     // wParam: a FileInfoRequest; a
 static const LPARAM k_requestFileInfoWide = 1291; // wParam: a FileInfoRequestWide; the same in UTF-16
 static const LPARAM k_requestSettingsFolder = 335;
 static const LPARAM k_requestPlaylistFolder = 337;
+static const LPARAM k_requestPlaylistFolderWide = 338;  // the same in UTF-16 (5.3 and later)
+static const LPARAM k_requestSettingsFolderWide = 1335; // the settings folder in UTF-16 (5.58 and later)
 
 // The window the request for a window names in wParam.
 static const WPARAM k_playlistEditorWindow = 1;
@@ -60,7 +62,9 @@ struct FileInfoRequestWide {
     int titleChars;
 };
 
-// The enqueue is WM_COPYDATA with this dwData and a playlist file's name.
+// The enqueue is WM_COPYDATA with this dwData and a playlist file's name;
+// from 5.3 also with the other and the name in UTF-16.
 static const ULONG_PTR k_enqueueData = 100;
+static const ULONG_PTR k_enqueueWideData = 1100;
 
 #endif

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "../sort/player_requests.h"
+#include "player_requests.h"
 
 #define GPPHDR_VER 0x10
 

@@ -9,13 +9,17 @@ set -u
 source "$(dirname "$0")/common.sh"
 mkdir -p "$BUILD"
 
-# ctest closes with "N% tests passed, F tests failed out of T": the suite's
-# passed and failed counts, or nothing when the log holds no such line.
+# ctest closes with "N% tests passed, F tests failed out of T", counting a
+# skipped test among the passed ones, and lists it after that as "(Skipped)"
+# under "The following tests did not run:". The suite's passed, failed and
+# skipped counts, or nothing when the log holds no such line.
 suite_counts() { # LOG
-    local line
+    local line skipped
     line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -1)
     [ -n "$line" ] || return 1
-    sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2 \1/' <<<"$line" | { read -r t f; echo "$((t - f)) $f"; }
+    skipped=$(tr -d '\r' <"$1" | sed -n '/^The following tests did not run:/,/^[^[:space:]]/p' | grep -c '(Skipped)$')
+    sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2 \1/' <<<"$line" |
+        { read -r t f; echo "$((t - f - skipped)) $f $skipped"; }
 }
 
 # The suite's closing line; on a failure also the tests that failed, as
@@ -27,6 +31,10 @@ suite_summary() { # LOG
         return
     fi
     grep -E 'tests passed, [0-9]+ tests? failed out of' "$log" | tail -1 | sed 's/^/  /'
+    if grep -q '^The following tests did not run:' "$log"; then
+        sed -n '/^The following tests did not run:/,/^[^[:space:]]/{/^The following tests FAILED:/d;p}' "$log" |
+            tr -d '\r' | sed 's/^The/  The/'
+    fi
     if grep -q '^The following tests FAILED:' "$log"; then
         sed -n '/^The following tests FAILED:/,/^[^[:space:]]/{/^Errors while running/d;p}' "$log" | tr -d '\r' |
             sed 's/^The/  The/'
@@ -62,7 +70,7 @@ wine_exit_crashes() { # LOG
 
 # A step that fails before any suite has run counts as one failed test.
 for prepare in install_missing build_native build_win32 build_fuzz; do
-    "$prepare" || { echo "0 passed, 1 failed"; exit 1; }
+    "$prepare" || { echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 done
 
 echo "suite native: the portable parts with AddressSanitizer and UBSan"
@@ -83,17 +91,18 @@ wait $fuzzing
 echo "suite fuzzer, its end:"
 suite_summary "$BUILD/fuzz-tests.log"
 
-passed=0 failed=0
+passed=0 failed=0 skipped=0
 for log in "$BUILD/native-tests.log" "$BUILD/win32-tests.log" "$BUILD/fuzz-tests.log"; do
     counts=$(suite_counts "$log") || { failed=$((failed + 1)); continue; }
-    read -r p f <<<"$counts"
+    read -r p f s <<<"$counts"
     passed=$((passed + p))
     failed=$((failed + f))
+    skipped=$((skipped + s))
 done
 if [ -n "$exit_crashes" ] && suite_counts "$BUILD/win32-tests.log" >/dev/null; then
     n=$(wc -l <<<"$exit_crashes")
     passed=$((passed + n))
     failed=$((failed - n))
 fi
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

@@ -1,13 +1,14 @@
 #include "export_file.h"
 
 #include <string.h>
+#include <wchar.h>
 
 #include "host_answer.h"
 #include "player_requests.h"
 #include "run_messages.h"
 
-static const char k_ansiName[] = "winamp.m3u";
-static const char k_utf8Name[] = "winamp.m3u8";
+static const WCHAR k_ansiName[] = L"winamp.m3u";
+static const WCHAR k_utf8Name[] = L"winamp.m3u8";
 
 PlayerText playerTextOf(LRESULT version)
 {
@@ -25,62 +26,90 @@ static const ULONG_PTR k_lowestPointer = 0x10000;
 
 enum FolderAnswer { k_noFolder, k_folderFound, k_folderTooLong };
 
-// Copies the player's answer at once: the next request may change it.
-static FolderAnswer askFolder(HWND host, LPARAM request, char folder[k_pathChars])
+// Copies the player's answer at once: the next request may change it. Its
+// ANSI answers become UTF-16, never longer than they were.
+static FolderAnswer askFolder(HWND host, LPARAM request, WCHAR folder[k_pathChars])
 {
     LRESULT answer = SendMessageA(host, WM_WA_IPC, 0, request);
     if ((ULONG_PTR)answer < k_lowestPointer)
         return k_noFolder;
-    const char *text = (const char *)answer;
+    bool wide = request == IPC_GETM3UDIRECTORYW;
     ReadableRegion known = {0, 0};
-    size_t length = answerTextLength(answer, sizeof(char), k_pathChars, &known);
+    size_t length = answerTextLength(answer, wide ? sizeof(WCHAR) : sizeof(char), k_pathChars, &known);
     if (length == 0 || length == k_unreadableAnswer)
         return k_noFolder;
     if (length >= k_pathChars)
         return k_folderTooLong;
-    memcpy(folder, text, length + 1);
+    if (wide)
+        memcpy(folder, (const WCHAR *)answer, (length + 1) * sizeof(WCHAR));
+    else if (!MultiByteToWideChar(CP_ACP, 0, (const char *)answer, (int)length + 1, folder, k_pathChars))
+        return k_noFolder;
     return k_folderFound;
 }
 
-// Players before 2.90 write the file beside their executable.
-static bool executableFolder(HWND host, char folder[k_pathChars])
+// Players before 2.90 write the file beside their executable. An older
+// player's is named as the player names it, in the ANSI code page.
+static bool executableFolder(HWND host, bool wide, WCHAR folder[k_pathChars])
 {
     HINSTANCE instance = (HINSTANCE)GetWindowLongA(host, GWL_HINSTANCE);
-    DWORD length = GetModuleFileNameA(instance, folder, k_pathChars);
+    char ansi[k_pathChars];
+    DWORD length = wide ? GetModuleFileNameW(instance, folder, k_pathChars)
+                        : GetModuleFileNameA(instance, ansi, k_pathChars);
     if (length == 0 || length >= k_pathChars)
         return false; // no name, or only part of it
-    char *cut = folder + length;
-    while (cut > folder && *cut != '\\')
+    if (!wide && !MultiByteToWideChar(CP_ACP, 0, ansi, (int)length + 1, folder, k_pathChars))
+        return false;
+    WCHAR *cut = folder + lstrlenW(folder);
+    while (cut > folder && *cut != L'\\')
         --cut;
-    *cut = '\0';
+    *cut = L'\0';
     return true;
 }
 
-// The newest players name the playlist's folder, those from 2.90 their
-// settings folder, where the file then is; older ones answer neither.
-bool findPlaylistFolder(HWND host, PlaylistFolder *playlistFolder)
+// The Unicode players name the playlist's folder in UTF-16, the newest
+// others in ANSI, those from 2.90 their settings folder, where the file
+// then is; older ones answer none of these.
+bool findPlaylistFolder(HWND host, LRESULT version, PlaylistFolder *playlistFolder)
 {
-    char *folder = playlistFolder->path;
-    FolderAnswer answer = askFolder(host, IPC_GETM3UDIRECTORY, folder);
+    WCHAR *folder = playlistFolder->path;
+    bool wide = playerTextOf(version) == k_unicodeText;
+    FolderAnswer answer = wide ? askFolder(host, IPC_GETM3UDIRECTORYW, folder) : k_noFolder;
+    if (answer == k_noFolder)
+        answer = askFolder(host, IPC_GETM3UDIRECTORY, folder);
     if (answer == k_noFolder)
         answer = askFolder(host, IPC_GETINIDIRECTORY, folder);
     if (answer == k_folderTooLong)
         return false;
-    if (answer == k_noFolder && !executableFolder(host, folder))
+    if (answer == k_noFolder && !executableFolder(host, wide, folder))
         return false;
-    size_t length = strlen(folder);
-    bool hasBackslash = length > 0 && folder[length - 1] == '\\';
-    if (length + !hasBackslash + sizeof k_utf8Name > k_pathChars)
+    size_t length = (size_t)lstrlenW(folder);
+    bool hasBackslash = length > 0 && folder[length - 1] == L'\\';
+    if (length + !hasBackslash + sizeof k_utf8Name / sizeof(WCHAR) > k_pathChars)
         return false;
     if (!hasBackslash)
-        lstrcatA(folder, "\\");
-    return true;
+        lstrcatW(folder, L"\\");
+    if (wide)
+        return true;
+    // An older player is given the file's ANSI name, within its limit.
+    WCHAR longest[k_pathChars];
+    char ansi[k_pathChars];
+    pathInFolder(playlistFolder, k_utf8Name, longest);
+    return ansiName(longest, ansi);
 }
 
-void pathInFolder(const PlaylistFolder *folder, const char *name, char path[k_pathChars])
+void pathInFolder(const PlaylistFolder *folder, const WCHAR *name, WCHAR path[k_pathChars])
 {
-    lstrcpynA(path, folder->path, k_pathChars);
-    lstrcatA(path, name);
+    lstrcpynW(path, folder->path, k_pathChars);
+    lstrcatW(path, name);
+}
+
+// Converted back, the name must be the same: a character that the code
+// page lacks becomes '?' or a look-alike, in any code page.
+bool ansiName(const WCHAR *path, char ansi[k_pathChars])
+{
+    WCHAR back[k_pathChars];
+    return WideCharToMultiByte(CP_ACP, 0, path, -1, ansi, k_pathChars, NULL, NULL) > 0 &&
+           MultiByteToWideChar(CP_ACP, 0, ansi, -1, back, k_pathChars) > 0 && wcscmp(back, path) == 0;
 }
 
 static bool meansMissing(DWORD error)
@@ -93,12 +122,12 @@ static ULONGLONG fileSize(DWORD high, DWORD low)
     return ((ULONGLONG)high << 32) | low;
 }
 
-static void noteFile(const PlaylistFolder *folder, const char *name, FileState *state)
+static void noteFile(const PlaylistFolder *folder, const WCHAR *name, FileState *state)
 {
-    char path[k_pathChars];
+    WCHAR path[k_pathChars];
     pathInFolder(folder, name, path);
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
+    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) {
         state->seen = meansMissing(GetLastError()) ? k_fileMissing : k_fileUnknown;
         return;
     }
@@ -147,9 +176,9 @@ enum Found { k_changed, k_unchanged, k_missing, k_unopenable };
 
 // Whether the export changed the file, judged by a handle of its own: the
 // file that is compared is the file that opened.
-static Found examineFile(const char *path, const FileState *before)
+static Found examineFile(const WCHAR *path, const FileState *before)
 {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return meansMissing(GetLastError()) ? k_missing : k_unopenable;
@@ -168,7 +197,7 @@ static bool writesOnlyChangedLists(LRESULT version)
     return answer >= k_firstSavingVersion && answer <= k_lastVersion;
 }
 
-static void takeFile(const PlaylistFolder *folder, const char *name, RunFile *file)
+static void takeFile(const PlaylistFolder *folder, const WCHAR *name, RunFile *file)
 {
     pathInFolder(folder, name, file->path);
     file->utf8 = name == k_utf8Name;

@@ -35,27 +35,35 @@ struct FileState {
 };
 
 // Where the player keeps its playlist files, and what each was before the
-// export: filled before the export, read after it.
+// export: filled before the export, read after it. Paths are UTF-16 on
+// every player: an older one's ANSI names are converted, so that the run
+// opens the files its way.
 struct PlaylistFolder {
-    char path[k_pathChars]; // ends in a backslash
+    WCHAR path[k_pathChars]; // ends in a backslash
     FileState ansiBefore, utf8Before;
 };
 
 // The file of the run: which one it is, filled as it is chosen, and its
 // mark, filled as it is read.
 struct RunFile {
-    char path[k_pathChars];
+    WCHAR path[k_pathChars];
     bool utf8;          // winamp.m3u8
     bool unchanged;     // the export left it as it was: the player's list only once confirmed
     bool byteOrderMark; // it begins with one
 };
 
-// Finds the folder of the player's playlist file; false when its name leaves
-// no room for the longest file name the run puts there.
-bool findPlaylistFolder(HWND host, PlaylistFolder *folder);
+// Finds the folder of the player's playlist file, by its UTF-16 name on a
+// player from 5.3 (version), else by its ANSI one; false when its name
+// leaves no room for the longest file name the run puts there, or, for an
+// older player, cannot be named in the ANSI code page within the limit.
+bool findPlaylistFolder(HWND host, LRESULT version, PlaylistFolder *folder);
 
 // The full name of a file in that folder; every name the run uses fits.
-void pathInFolder(const PlaylistFolder *folder, const char *name, char path[k_pathChars]);
+void pathInFolder(const PlaylistFolder *folder, const WCHAR *name, WCHAR path[k_pathChars]);
+
+// The path in the ANSI code page, when every character of it survives the
+// conversion and it fits; false otherwise.
+bool ansiName(const WCHAR *path, char ansi[k_pathChars]);
 
 // Notes what both of the player's files are before its export.
 void noteFilesBeforeExport(PlaylistFolder *folder);

@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 #include <string.h>
+#include <wchar.h>
 
 #include "player_requests.h"
 #include "run_messages.h"
@@ -40,16 +41,17 @@ static bool wantsRead(const PlaylistItem *item, const char *text)
     return true;
 }
 
-static bool isSlash(char c)
+// A character of either width.
+static bool isSlash(unsigned c)
 {
     return c == '\\' || c == '/';
 }
 
 // Where a path's root ends: a drive's letter and colon, or a network
 // folder's server and share; 0 for neither.
-static size_t rootLength(const char *path)
+static size_t rootLength(const WCHAR *path)
 {
-    if (path[0] != '\0' && path[1] == ':')
+    if (path[0] != L'\0' && path[1] == L':')
         return 2;
     if (!isSlash(path[0]) || !isSlash(path[1]))
         return 0;
@@ -66,11 +68,11 @@ static size_t rootLength(const char *path)
 // player's loader joins both with the file's folder, and so does the read.
 // How much of the folder (which ends in a backslash) goes before the
 // location: none of it, its root, or all.
-static size_t folderPrefix(const char *folder, const char *location, size_t size)
+static size_t folderPrefix(const WCHAR *folder, const char *location, size_t size)
 {
     if (size >= 2 && (location[1] == ':' || (isSlash(location[0]) && isSlash(location[1]))))
         return 0;
-    return isSlash(location[0]) ? rootLength(folder) : strlen(folder);
+    return isSlash(location[0]) ? rootLength(folder) : wcslen(folder);
 }
 
 // Room for a folder and a location of a path each.
@@ -100,26 +102,17 @@ static int askRead(HWND host, const char *name, char *title)
     return info.length;
 }
 
-// The name in UTF-16: the folder's part from the ANSI code page, the
-// location's from the file's encoding. False when either does not convert.
-static bool wideName(const SortRun *run, const PlaylistItem *item, wchar_t name[k_nameUnits])
+// The name of the entry's file in UTF-16, the location converted from the
+// file's encoding; false when nothing of it converts.
+static bool readName(const SortRun *run, const PlaylistItem *item, WCHAR name[k_nameUnits])
 {
     const char *location = run->memory.text + item->fileName;
     const size_t prefix = folderPrefix(run->folder.path, location, item->fileNameSize);
-    int at = prefix == 0 ? 0 : MultiByteToWideChar(CP_ACP, 0, run->folder.path, (int)prefix, name, k_nameUnits - 1);
+    wmemcpy(name, run->folder.path, prefix);
     int units = MultiByteToWideChar(run->file.utf8 ? CP_UTF8 : CP_ACP, 0, location, (int)item->fileNameSize,
-                                    name + at, k_nameUnits - 1 - at);
-    name[at + units] = L'\0';
-    return (prefix == 0 || at > 0) && units > 0;
-}
-
-static void ansiName(const SortRun *run, const PlaylistItem *item, char name[k_nameUnits])
-{
-    const char *location = run->memory.text + item->fileName;
-    const size_t prefix = folderPrefix(run->folder.path, location, item->fileNameSize);
-    memcpy(name, run->folder.path, prefix);
-    memcpy(name + prefix, location, item->fileNameSize);
-    name[prefix + item->fileNameSize] = '\0';
+                                    name + prefix, k_nameUnits - 1 - (int)prefix);
+    name[prefix + units] = L'\0';
+    return units > 0;
 }
 
 // The read of the entry's file, its title put into the run's text: its
@@ -129,7 +122,7 @@ static void ansiName(const SortRun *run, const PlaylistItem *item, char name[k_n
 static int readWide(SortRun *run, PlaylistItem *item, bool *noMemory)
 {
     wchar_t name[k_nameUnits], title[k_readTitleUnits];
-    if (!wideName(run, item, name))
+    if (!readName(run, item, name))
         return k_unknownLength;
     int length = askRead(run->host, name, title);
     if (length < 0 || !title[0])
@@ -138,10 +131,13 @@ static int readWide(SortRun *run, PlaylistItem *item, bool *noMemory)
     return length;
 }
 
+// An older player's name: a path in the ANSI code page.
 static int readAnsi(SortRun *run, PlaylistItem *item, bool *noMemory)
 {
-    char name[k_nameUnits], title[k_readTitleUnits];
-    ansiName(run, item, name);
+    WCHAR wide[k_nameUnits];
+    char name[k_pathChars], title[k_readTitleUnits];
+    if (!readName(run, item, wide) || !ansiName(wide, name))
+        return k_unknownLength;
     int length = askRead(run->host, name, title);
     if (length < 0 || !title[0])
         return k_unknownLength;

@@ -1,12 +1,13 @@
 #include "line_scan.h"
 
+#include "processor.h"
+
 #include <stdint.h>
 #include <string.h>
 
 // The fuzzer builds once without SSE2 scanning, so that the word-at-a-time
 // scan that older processors get is exercised too.
 #if (defined(__i386__) || defined(__x86_64__)) && !defined(ZEMRO_PORTABLE_SCAN)
-#include <cpuid.h>
 #include <emmintrin.h>
 #define ZEMRO_SSE2_SCAN 1
 #endif
@@ -43,23 +44,12 @@ __attribute__((target("sse2"))) static const char *scanSixteenAtATime(const char
     }
     return scanFourAtATime(p, end);
 }
-
-static int g_hasSse2 = -1; // not yet asked
-
-static bool hasSse2()
-{
-    if (g_hasSse2 < 0) {
-        unsigned eax, ebx, ecx, edx;
-        g_hasSse2 = __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (edx & bit_SSE2) ? 1 : 0;
-    }
-    return g_hasSse2 == 1;
-}
 #endif
 
 const char *findLineEnd(const char *p, const char *end)
 {
 #ifdef ZEMRO_SSE2_SCAN
-    if (hasSse2())
+    if (processorHasSse2())
         return scanSixteenAtATime(p, end);
 #endif
     return scanFourAtATime(p, end);

@@ -19,6 +19,7 @@
 #define IPC_GETPLAYLISTFILEW 214 // Unicode players: an entry's location in UTF-16
 #define IPC_GETINIDIRECTORY 335 // players from 2.90: their settings folder
 #define IPC_GETM3UDIRECTORY 337 // players from 5.11: the playlist file's folder
+#define IPC_GETM3UDIRECTORYW 338 // players from 5.3: the same in UTF-16
 
 #define IPC_GETWND 260          // wParam IPC_GETWND_PE: the playlist editor's window
 #define IPC_GETWND_PE 1
@@ -26,6 +27,10 @@
 // The enqueue request is WM_COPYDATA with this dwData; lpData is the full
 // name of a playlist file and cbData its length including the NUL.
 #define IPC_PLAYFILE 100
+// From 5.3 the same by a UTF-16 name, cbData its size in bytes with the NUL.
+// Only ever as WM_COPYDATA: WM_WA_IPC with this number is another request,
+// whose older form brings the 5.9 player down.
+#define IPC_PLAYFILEW 1100
 
 // What the playlist editor shows of an entry, in process: SendMessageW to
 // its window, message WM_USER, wParam this, lParam the record below. It

@@ -6,8 +6,8 @@
 #include "entry_limits.h"
 #include "line_scan.h"
 
-static const char k_infoTag[] = "#EXTINF";
-static const size_t k_infoTagChars = sizeof(k_infoTag) - 1;
+// "#EXTINF", before the colon.
+static const size_t k_infoTagChars = k_infoLineStartChars - 1;
 
 static bool isSpace(char c)
 {
@@ -214,7 +214,7 @@ ReadResult readPlaylistEntry(PlaylistReader *reader, PlaylistItem *item)
     item->titleSize = 0;
     item->hasInfoLine = 0;
     item->keepsInfo = 0;
-    if (length >= k_infoTagChars && memcmp(line, k_infoTag, k_infoTagChars) == 0) {
+    if (length >= k_infoTagChars && memcmp(line, k_infoLineStart, k_infoTagChars) == 0) {
         const char *end = line + length;
         const char *comma = (const char *)memchr(line + k_infoTagChars, ',', length - k_infoTagChars);
         if (comma) {

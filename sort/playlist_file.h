@@ -72,10 +72,14 @@ bool onlyEmptyLinesLeft(PlaylistReader *reader);
 
 // The text of the file as written: every line ends in CR LF. The mark goes
 // before the header where the player's file had it.
-extern const char k_byteOrderMark[];
-const size_t k_byteOrderMarkChars = 3;
-extern const char k_playlistHeader[];     // "#EXTM3U" and its line end
-const size_t k_playlistHeaderChars = 9;
+inline const char k_byteOrderMark[] = "\xEF\xBB\xBF";
+const size_t k_byteOrderMarkChars = sizeof k_byteOrderMark - 1;
+inline const char k_playlistHeader[] = "#EXTM3U\r\n";
+const size_t k_playlistHeaderChars = sizeof k_playlistHeader - 1;
+// An info line's start as the writer puts it; the reader takes any one
+// character after the tag for its colon.
+inline const char k_infoLineStart[] = "#EXTINF:";
+const size_t k_infoLineStartChars = sizeof k_infoLineStart - 1;
 // Writes the mark where the file had one, then the header; returns the end
 // of what it wrote, at most k_byteOrderMarkChars + k_playlistHeaderChars.
 char *formatPlaylistHeader(char *to, bool byteOrderMark);

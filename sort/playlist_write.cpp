@@ -3,12 +3,6 @@
 
 #include <string.h>
 
-const char k_byteOrderMark[] = "\xEF\xBB\xBF";
-const char k_playlistHeader[] = "#EXTM3U\r\n";
-
-static const char k_infoStart[] = "#EXTINF:";
-static const size_t k_infoStartChars = sizeof(k_infoStart) - 1;
-
 // A step of the text's slack at a time, the last one past the end: the
 // text it is read from and the block it goes to both have room for that.
 static const size_t k_copyStep = k_textSlack;
@@ -67,7 +61,7 @@ const char *keptInfoText(const PlaylistItem *item, const char *text, size_t *siz
     const char *line = comma;
     while (line > text && line[-1] != '\n')
         --line;
-    const char *info = line + k_infoStartChars;
+    const char *info = line + k_infoLineStartChars;
     *size = (size_t)(comma - info);
     return info;
 }
@@ -75,13 +69,13 @@ const char *keptInfoText(const PlaylistItem *item, const char *text, size_t *siz
 char *formatPlaylistItem(char *to, const PlaylistItem *item, const char *text)
 {
     if (item->hasInfoLine) {
-        memcpy(to, k_infoStart, k_infoStartChars);
+        memcpy(to, k_infoLineStart, k_infoLineStartChars);
         if (item->keepsInfo) {
             size_t size;
             const char *info = keptInfoText(item, text, &size);
-            to = appendText(to + k_infoStartChars, info, size);
+            to = appendText(to + k_infoLineStartChars, info, size);
         } else {
-            to = appendNumber(to + k_infoStartChars, item->length);
+            to = appendNumber(to + k_infoLineStartChars, item->length);
         }
         *to++ = ',';
         to = appendLineEnd(appendText(to, text + item->title, item->titleSize));

@@ -4,14 +4,15 @@
 
 #include "length_sort.h"
 #include "playlist_file.h"
+#include "processor.h"
 #include "run_messages.h"
 
 // The sorted entries go here first, so that the player's file is replaced
 // whole or not at all; no longer than the longest name the folder must
 // leave room for. The copies kept when the player does not load the file
 // are named from the same stem.
-static const char k_newName[] = "zemro.tmp";
-static const char k_copyStem[] = "zemro";
+static const WCHAR k_newName[] = L"zemro.tmp";
+static const WCHAR k_copyStem[] = L"zemro";
 
 // Another program (a virus scanner, an indexer, a sync client) often holds
 // a file just written for a moment without sharing its deletion, and a
@@ -32,23 +33,23 @@ static bool waitedForHolder(DWORD startMs)
     return true;
 }
 
-static HANDLE createNewFile(const char *path)
+static HANDLE createNewFile(const WCHAR *path)
 {
     DWORD start = GetTickCount();
     HANDLE file;
     do {
-        file = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+        file = CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
     } while (file == INVALID_HANDLE_VALUE && waitedForHolder(start));
     return file;
 }
 
-static bool replaceFile(const char *newPath, const char *path)
+static bool replaceFile(const WCHAR *newPath, const WCHAR *path)
 {
     DWORD start = GetTickCount();
     BOOL moved;
     do {
-        moved = MoveFileExA(newPath, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        moved = MoveFileExW(newPath, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     } while (!moved && waitedForHolder(start));
     return moved != FALSE;
 }
@@ -71,7 +72,7 @@ static bool writeAll(HANDLE file, const char *text, size_t size)
 
 // The file is flushed to the disk before it replaces the player's, so that
 // a crash or a power cut leaves either the old file or the whole new one.
-static const char *writeNewFile(SortRun *run, const char *path)
+static const char *writeNewFile(SortRun *run, const WCHAR *path)
 {
     HANDLE file = createNewFile(path);
     if (file == INVALID_HANDLE_VALUE)
@@ -88,7 +89,7 @@ static const char *writeNewFile(SortRun *run, const char *path)
     // The records and their text are visited out of memory order: ask for
     // those a few places ahead early, so that their cache misses overlap.
     static const uint32_t k_lookAhead = 16;
-    bool prefetching = IsProcessorFeaturePresent(PF_XMMI_INSTRUCTIONS_AVAILABLE);
+    bool prefetching = processorHasSse();
     for (uint32_t i = 0; i < count && written; ++i) {
         if (prefetching && i + 2 * k_lookAhead < count)
             prefetch(&items[orderedIndex(order[i + 2 * k_lookAhead])]);
@@ -115,19 +116,19 @@ static const char *writeNewFile(SortRun *run, const char *path)
 
 const char *rewritePlaylist(SortRun *run)
 {
-    char newPath[k_pathChars];
+    WCHAR newPath[k_pathChars];
     pathInFolder(&run->folder, k_newName, newPath);
     const char *failure = writeNewFile(run, newPath);
     if (!failure && !replaceFile(newPath, run->file.path))
         failure = k_notOpenedForWriting;
     if (failure)
-        DeleteFileA(newPath); /* result not used: it may never have been made */
+        DeleteFileW(newPath); /* result not used: it may never have been made */
     return failure;
 }
 
-bool opensForReading(const char *path)
+bool opensForReading(const WCHAR *path)
 {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return false;
@@ -141,30 +142,30 @@ static const unsigned k_copyNames = 99;
 // The copy's full name: zemro.m3u8, then zemro-2.m3u8, zemro-3.m3u8 and
 // on (.m3u from a winamp.m3u). False once the name does not fit: the
 // folder leaves room for the player's names, not for every number.
-static bool copyName(const SortRun *run, unsigned number, char copy[k_pathChars])
+static bool copyName(const SortRun *run, unsigned number, WCHAR copy[k_pathChars])
 {
-    char name[16];
-    lstrcpyA(name, k_copyStem);
-    char *end = name + sizeof k_copyStem - 1;
+    WCHAR name[16];
+    lstrcpyW(name, k_copyStem);
+    WCHAR *end = name + sizeof k_copyStem / sizeof(WCHAR) - 1;
     if (number > 1) {
-        *end++ = '-';
+        *end++ = L'-';
         if (number >= 10)
-            *end++ = (char)('0' + number / 10);
-        *end++ = (char)('0' + number % 10);
+            *end++ = (WCHAR)(L'0' + number / 10);
+        *end++ = (WCHAR)(L'0' + number % 10);
     }
-    lstrcpyA(end, run->file.utf8 ? ".m3u8" : ".m3u");
-    if (strlen(run->folder.path) + strlen(name) >= k_pathChars)
+    lstrcpyW(end, run->file.utf8 ? L".m3u8" : L".m3u");
+    if ((size_t)lstrlenW(run->folder.path) + (size_t)lstrlenW(name) >= k_pathChars)
         return false;
     pathInFolder(&run->folder, name, copy);
     return true;
 }
 
-bool keepSortedCopy(const SortRun *run, char copy[k_pathChars])
+bool keepSortedCopy(const SortRun *run, WCHAR copy[k_pathChars])
 {
     // Never over a file there: a user's own of that name, or the copy that
     // an earlier run kept and named in its message.
     for (unsigned number = 1; number <= k_copyNames && copyName(run, number, copy); ++number) {
-        if (CopyFileA(run->file.path, copy, TRUE))
+        if (CopyFileW(run->file.path, copy, TRUE))
             return true;
         if (GetLastError() != ERROR_FILE_EXISTS)
             return false;

@@ -15,11 +15,11 @@ const char *rewritePlaylist(SortRun *run);
 
 // Whether the file at path opens for reading, as the player's load must
 // open it.
-bool opensForReading(const char *path);
+bool opensForReading(const WCHAR *path);
 
 // Copies the run's file to the first free name in its folder of those
 // that the player's own saves never touch, over no file; false when that
 // fails. copy receives the copy's full name.
-bool keepSortedCopy(const SortRun *run, char copy[k_pathChars]);
+bool keepSortedCopy(const SortRun *run, WCHAR copy[k_pathChars]);
 
 #endif

@@ -78,7 +78,7 @@ static const char *readItems(HANDLE file, SortRun *run)
 // The file of the run is open only here, for as long as it is read.
 static const char *readRunFile(SortRun *run)
 {
-    HANDLE file = CreateFileA(run->file.path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+    HANDLE file = CreateFileW(run->file.path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return k_notOpenedForReading;
@@ -133,10 +133,20 @@ static const char *sortFile(SortRun *run, int32_t *newCurrent)
 static bool reloadPlaylist(SortRun *run)
 {
     SendMessageA(run->host, WM_WA_IPC, 0, IPC_DELETE);
+    // By its ANSI name wherever that names the file, as every player loads;
+    // else by its UTF-16 one, which only a player from 5.3 gets to: an
+    // older one's folder must have an ANSI name.
+    char ansi[k_pathChars];
     COPYDATASTRUCT request;
-    request.dwData = IPC_PLAYFILE;
-    request.cbData = (DWORD)lstrlenA(run->file.path) + 1;
-    request.lpData = run->file.path;
+    if (ansiName(run->file.path, ansi)) {
+        request.dwData = IPC_PLAYFILE;
+        request.cbData = (DWORD)lstrlenA(ansi) + 1;
+        request.lpData = ansi;
+    } else {
+        request.dwData = IPC_PLAYFILEW;
+        request.cbData = (DWORD)(lstrlenW(run->file.path) + 1) * sizeof(WCHAR);
+        request.lpData = run->file.path;
+    }
     SendMessageA(run->host, WM_COPYDATA, 0, (LPARAM)&request);
     return (uint32_t)SendMessageA(run->host, WM_WA_IPC, 0, IPC_GETLISTLENGTH) == run->count;
 }
@@ -163,29 +173,46 @@ void discardQueuedInput(HWND dialog)
         discardInputOf(control);
 }
 
-// A box is dismissed only by input given once it shows.
+// The run's texts are ASCII: each character is its own UTF-16 unit.
+static WCHAR *appendText(WCHAR *to, const char *text)
+{
+    while (*text)
+        *to++ = (WCHAR)(unsigned char)*text++;
+    *to = L'\0';
+    return to;
+}
+
+// A box is dismissed only by input given once it shows. Its text is
+// UTF-16, so that a path in it shows whole.
+static void showWideMessage(HWND dialog, const WCHAR *text)
+{
+    WCHAR caption[sizeof k_errorCaption];
+    appendText(caption, k_errorCaption);
+    discardQueuedInput(dialog);
+    MessageBoxW(dialog, text, caption, MB_OK);
+}
+
 static void showMessage(HWND dialog, const char *text)
 {
-    discardQueuedInput(dialog);
-    MessageBoxA(dialog, text, k_errorCaption, MB_OK);
+    WCHAR wide[256]; // longer than any of the run's messages
+    appendText(wide, text);
+    showWideMessage(dialog, wide);
 }
 
 // The player saves its list over its own file when it closes, and its list
 // is empty now: the sorted entries must be somewhere else by then.
 static void reportNotLoaded(HWND dialog, const SortRun *run)
 {
-    char copy[k_pathChars];
-    char text[2 * k_pathChars + 128];
-    lstrcpyA(text, k_notLoaded);
+    WCHAR copy[k_pathChars];
+    WCHAR text[2 * k_pathChars + 128];
+    WCHAR *end = appendText(text, k_notLoaded);
     if (keepSortedCopy(run, copy)) {
-        lstrcatA(text, k_keptIn);
-        lstrcatA(text, copy);
+        lstrcpyW(appendText(end, k_keptIn), copy);
     } else {
-        lstrcatA(text, k_copyBefore);
-        lstrcatA(text, run->file.path);
-        lstrcatA(text, k_copyAfter);
+        lstrcpyW(appendText(end, k_copyBefore), run->file.path);
+        appendText(text + lstrlenW(text), k_copyAfter);
     }
-    showMessage(dialog, text);
+    showWideMessage(dialog, text);
 }
 
 // Set for as long as a run goes on. A host that handles messages inside a
@@ -221,7 +248,7 @@ static void runSort(HWND dialog, HWND host)
     run.count = itemCount;
     // The version says which of the player's files is its own.
     run.version = SendMessageA(host, WM_WA_IPC, 0, IPC_GETVERSION);
-    if (!findPlaylistFolder(host, &run.folder)) {
+    if (!findPlaylistFolder(host, run.version, &run.folder)) {
         showMessage(dialog, k_pathTooLong);
         return;
     }

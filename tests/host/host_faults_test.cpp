@@ -56,7 +56,7 @@ TEST_F(HostFaultsTest, TheAnswersFollowThePlaylistUnlessAFaultGivesThem)
         startFaults(&settings);
         // As the host loads the playlist it starts with, not through a request.
         playlistClear(&g_playlist);
-        ASSERT_TRUE(loadPlaylistFile(&g_playlist, at("in.m3u").c_str()));
+        ASSERT_TRUE(loadPlaylistFile(&g_playlist, wideOf(at("in.m3u")).c_str()));
         EXPECT_EQ(request(IPC_GETVERSION), c.version);
         EXPECT_EQ(request(IPC_GETLISTLENGTH), c.loaded);
         request(IPC_DELETE);

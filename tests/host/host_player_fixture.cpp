@@ -41,9 +41,9 @@ void HostPlayerFixture::useFolder(const std::string &path)
     become(k_unicodePlayer);
 }
 
-void HostPlayerFixture::become(PlayerGeneration generation, int longEntries)
+void HostPlayerFixture::become(PlayerGeneration generation, int longEntries, int unicodeFolders)
 {
-    PlayerSettings settings = {generation, folder.c_str(), longEntries};
+    PlayerSettings settings = {generation, folder.c_str(), longEntries, unicodeFolders};
     startPlayer(&settings, &g_playlist);
 }
 

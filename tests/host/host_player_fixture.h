@@ -50,7 +50,7 @@ protected:
 
     // The host with its data folder and its working folder at path.
     void useFolder(const std::string &path);
-    void become(PlayerGeneration generation, int longEntries = 0);
+    void become(PlayerGeneration generation, int longEntries = 0, int unicodeFolders = 0);
     void useFault(ExportFault fault);
 
     std::string at(const std::string &name) { return folder + "\\" + name; }

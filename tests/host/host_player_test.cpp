@@ -5,6 +5,7 @@
 
 #include "host_player_fixture.h"
 #include "playlist_check.h"
+#include "unicode_folder.h"
 
 #include <string.h>
 #include <string>
@@ -194,7 +195,7 @@ TEST_F(HostPlayerTest, TheUnicodePlayersKeepWhatFitsAndExportItWhole)
         playlistClear(&g_playlist);
         ASSERT_TRUE(writeFileBytes(at("in.m3u8"), k_mark + given));
         // By a name relative to the working folder, as on the command line.
-        ASSERT_TRUE(loadPlaylistFile(&g_playlist, "in.m3u8"));
+        ASSERT_TRUE(loadPlaylistFile(&g_playlist, L"in.m3u8"));
         EXPECT_EQ(request(IPC_GETLISTLENGTH), 3);
         request(IPC_WRITEPLAYLIST);
         EXPECT_EQ(readFileBytes(at("Playlists\\winamp.m3u8")), (generation == k_currentPlayer ? k_mark : "") + kept);
@@ -270,6 +271,75 @@ TEST_F(HostPlayerTest, TheUnicodePlayersAnswerAnEntrysLocationInUtf16)
         EXPECT_EQ(request(k_requestLocationWide, (WPARAM)-1), knows ? 0 : 1);
         request(IPC_DELETE);
         EXPECT_EQ(request(k_requestLocationWide, 0), knows ? 0 : 1) << "after a clear";
+    }
+}
+
+// Folders named outside the ANSI code page, on a volume without short
+// names: 335 and 337 answer names that no folder has; the Unicode players
+// name them in UTF-16 (338, 1335), export into them and load from them by
+// a UTF-16 name (1100), of which cbData alone is read.
+TEST_F(HostPlayerTest, FoldersThatTheAnsiCodePageCannotName)
+{
+    ASSERT_EQ(GetACP(), 1252u) << "the folders' names must lie outside the ANSI code page";
+    const std::wstring settings = wideOf(at("Settings")) + k_unicodeFolderEnd;
+    const std::wstring playlists = wideOf(at("Playlists")) + k_unicodeFolderEnd;
+    const struct {
+        PlayerGeneration generation;
+        bool knowsSettings, knowsPlaylists, unicode;
+    } cases[] = {
+        {k_classicPlayer, false, false, false},
+        {k_settingsFolderPlayer, true, false, false},
+        {k_playlistFolderPlayer, true, true, false},
+        {k_unicodePlayer, true, true, true},
+        {k_currentPlayer, true, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.generation);
+        become(c.generation, 0, 1);
+        playlistClear(&g_playlist);
+        enqueue("in.m3u", k_threeEntries);
+        const struct {
+            LPARAM request;
+            bool knows;
+            std::string folder;
+        } ansi[] = {{IPC_GETINIDIRECTORY, c.knowsSettings, at("Settings")},
+                    {IPC_GETM3UDIRECTORY, c.knowsPlaylists, at("Playlists")}};
+        for (const auto &a : ansi) {
+            LRESULT answer = request(a.request);
+            if (!a.knows) {
+                EXPECT_EQ(answer, 1) << a.request;
+                continue;
+            }
+            const std::string name = (const char *)answer;
+            EXPECT_EQ(name.compare(0, a.folder.size() + 2, a.folder + " ?"), 0) << name;
+            EXPECT_FALSE(exists(name)) << name;
+        }
+        const struct {
+            LPARAM request;
+            const std::wstring &folder;
+        } wide[] = {{IPC_GETM3UDIRECTORYW, playlists}, {k_requestSettingsFolderWide, settings}};
+        for (const auto &w : wide) {
+            LRESULT answer = request(w.request);
+            if (!c.unicode) {
+                EXPECT_EQ(answer, 1) << w.request;
+                continue;
+            }
+            ASSERT_GE(answer, 0x10000);
+            EXPECT_EQ(std::wstring((const wchar_t *)answer), w.folder) << w.request;
+        }
+        if (!c.knowsPlaylists)
+            continue;
+        request(IPC_WRITEPLAYLIST);
+        const std::wstring exported = playlists + L"\\winamp.m3u";
+        EXPECT_EQ(readFileBytes(exported), k_threeEntries);
+        // Its name with the NUL, then all of it but the NUL: cut short.
+        for (DWORD units : {(DWORD)exported.size() + 1, (DWORD)exported.size()}) {
+            SCOPED_TRACE(units);
+            playlistClear(&g_playlist);
+            COPYDATASTRUCT data = {IPC_PLAYFILEW, units * (DWORD)sizeof(wchar_t), (void *)exported.c_str()};
+            SendMessageW(window, WM_COPYDATA, 0, (LPARAM)&data);
+            EXPECT_EQ(g_playlist.count, c.unicode && units > exported.size() ? 3u : 0u);
+        }
     }
 }
 

@@ -297,7 +297,9 @@ TEST(HostRequests, AreTheNumbersOfThePluginsHeader)
         {"a file's read in UTF-16", k_requestFileInfoWide, IPC_GET_BASIC_FILE_INFOW},
         {"settings folder", k_requestSettingsFolder, IPC_GETINIDIRECTORY},
         {"playlist folder", k_requestPlaylistFolder, IPC_GETM3UDIRECTORY},
+        {"playlist folder in UTF-16", k_requestPlaylistFolderWide, IPC_GETM3UDIRECTORYW},
         {"enqueue", (LPARAM)k_enqueueData, IPC_PLAYFILE},
+        {"enqueue by a UTF-16 name", (LPARAM)k_enqueueWideData, IPC_PLAYFILEW},
     };
     for (const auto &r : requests)
         EXPECT_EQ(r.host, r.plugin) << r.name;

@@ -153,6 +153,19 @@ TEST_F(PlayerFiles, OnlyAFileThisExportChanged)
     }
 }
 
+TEST_F(PlayerFiles, AWriteOfAnotherSizeWithinTheSameStampIsThisExports)
+{
+    // A disk whose stamps are two seconds apart gives a file that the export
+    // wrote over within them its old last write: only its size tells.
+    host.version = 0x5012;
+    host.exportKeepsWriteTime = true;
+    const std::string path = host.folder + "\\winamp.m3u";
+    writeOldFile(path, std::string(k_twoUnsorted) + "\r\n");
+    runSort(&host);
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_EQ(readFileBytes(path), k_twoSorted);
+}
+
 // The rows are shared with the end-to-end tests: which_file_cases.h. A file
 // the export wrote holds k_twoUnsorted (winamp.m3u) or the Unicode entries
 // (winamp.m3u8); one it did not write was left an hour before, winamp.m3u

@@ -68,7 +68,11 @@ void runSort(SortRunHost *host)
 
 std::vector<RequestName> requestsUpToTheFile(const SortRunHost &host)
 {
-    std::vector<RequestName> names = {k_lengthRequest, k_versionRequest, k_playlistFolderRequest};
+    std::vector<RequestName> names = {k_lengthRequest, k_versionRequest};
+    // A player from 5.3 is asked its folder in UTF-16 first.
+    if (host.version >= 0x5030 && host.version <= 0xFFFF)
+        names.push_back(k_wideFolderRequest);
+    names.push_back(k_playlistFolderRequest);
     if (host.playlistFolder.empty())
         names.push_back(k_settingsFolderRequest);
     names.push_back(k_exportRequest);

@@ -17,6 +17,7 @@ const RequestName k_exportRequest(WM_WA_IPC, IPC_WRITEPLAYLIST);
 const RequestName k_clearRequest(WM_WA_IPC, IPC_DELETE);
 const RequestName k_enqueueRequest(WM_COPYDATA, IPC_PLAYFILE);
 const RequestName k_setPositionRequest(WM_WA_IPC, IPC_SETPLAYLISTPOS);
+const RequestName k_wideFolderRequest(WM_WA_IPC, IPC_GETM3UDIRECTORYW);
 const RequestName k_playlistFolderRequest(WM_WA_IPC, IPC_GETM3UDIRECTORY);
 const RequestName k_settingsFolderRequest(WM_WA_IPC, IPC_GETINIDIRECTORY);
 const RequestName k_locationRequest(WM_WA_IPC, IPC_GETPLAYLISTFILEW);
@@ -74,11 +75,18 @@ static void setPlaylistPaths(RecordingHost *host)
     host->utf8PlaylistPath = folder + "\\winamp.m3u8";
 }
 
-static void writeExported(const std::string &path, const std::string &bytes, int ageSeconds)
+static void writeExported(const std::string &path, const std::string &bytes, const RecordingHost *host)
 {
+    WIN32_FILE_ATTRIBUTE_DATA before;
+    bool keepTime = host->exportKeepsWriteTime && GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &before);
     writeFileBytes(path, bytes); /* a failure shows in the run */
-    if (ageSeconds != 0)
-        setWrittenAgo(path, ageSeconds);
+    if (keepTime) {
+        HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        SetFileTime(file, NULL, NULL, &before.ftLastWriteTime);
+        CloseHandle(file);
+    } else if (host->exportAgeSeconds != 0) {
+        setWrittenAgo(path, host->exportAgeSeconds);
+    }
 }
 
 // A pointer into the host's own memory, as the player answers.
@@ -162,9 +170,9 @@ static LRESULT answer(UINT message, WPARAM wParam, LPARAM number, const COPYDATA
     case IPC_WRITEPLAYLIST:
         setPlaylistPaths(host);
         if (host->exports)
-            writeExported(host->playlistPath, host->exported, host->exportAgeSeconds);
+            writeExported(host->playlistPath, host->exported, host);
         if (host->exports && host->exportsUtf8)
-            writeExported(host->utf8PlaylistPath, host->exportedUtf8, host->exportAgeSeconds);
+            writeExported(host->utf8PlaylistPath, host->exportedUtf8, host);
         return host->current;
     case IPC_GETM3UDIRECTORY:
         return host->playlistFolderAnswer ? host->playlistFolderAnswer : folderAnswer(host->playlistFolder);

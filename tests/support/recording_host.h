@@ -28,6 +28,7 @@ extern const RequestName k_exportRequest;
 extern const RequestName k_clearRequest;
 extern const RequestName k_enqueueRequest;
 extern const RequestName k_setPositionRequest;
+extern const RequestName k_wideFolderRequest; // the playlist folder in UTF-16, which this host does not know
 extern const RequestName k_playlistFolderRequest;
 extern const RequestName k_settingsFolderRequest;
 extern const RequestName k_locationRequest;
@@ -73,6 +74,9 @@ struct RecordingHost {
     std::string exportedUtf8;
     // A written file gets a last-write time this far in the past.
     int exportAgeSeconds = 0;
+    // A file the export writes over keeps its last-write time, as on a disk
+    // whose stamps are two seconds apart when the write falls within them.
+    bool exportKeepsWriteTime = false;
     // The answers of a later player to the folder requests, which the export
     // then writes into; empty: answered 1, as an older player does.
     std::string playlistFolder;

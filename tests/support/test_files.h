@@ -20,6 +20,14 @@ std::string tempPath(const std::string &name);
 // A file beside this program.
 std::string besideExecutable(const std::string &name);
 
+// A name in the ANSI code page in UTF-16; UTF-16 text in UTF-8, as the
+// Unicode players' text is printed.
+std::wstring wideOf(const std::string &ansi);
+std::string utf8Of(const std::wstring &wide);
+
+// The bytes of a file named in UTF-16, or "(missing)".
+std::string readFileBytes(const std::wstring &path);
+
 // Sets the file's last-write time this many seconds before now (after it,
 // for a negative number). False when that cannot be done.
 bool setWrittenAgo(const std::string &path, double seconds);
@@ -27,7 +35,8 @@ bool setWrittenAgo(const std::string &path, double seconds);
 // Seconds since the file was last written; -1 when it cannot be told.
 double writtenAgo(const std::string &path);
 
-// Removes a folder and everything in it, read-only files too.
+// Removes a folder and everything in it, read-only files too, whatever
+// their names.
 void removeTree(const std::string &folder);
 
 // Runs a program in folder until it ends, collecting its standard output and

@@ -12,6 +12,36 @@ std::string besideExecutable(const std::string &name)
     return std::string(path) + "\\" + name;
 }
 
+std::wstring wideOf(const std::string &ansi)
+{
+    std::wstring wide(ansi.size() + 1, L'\0');
+    wide.resize((size_t)MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, &wide[0], (int)wide.size()) - 1);
+    return wide;
+}
+
+std::string utf8Of(const std::wstring &wide)
+{
+    std::string utf8(4 * wide.size() + 1, '\0');
+    utf8.resize((size_t)WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &utf8[0], (int)utf8.size(), NULL, NULL) -
+                1);
+    return utf8;
+}
+
+std::string readFileBytes(const std::wstring &path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0,
+                              NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return "(missing)";
+    std::string bytes;
+    char chunk[65536];
+    DWORD got;
+    while (ReadFile(file, chunk, sizeof chunk, &got, NULL) && got > 0)
+        bytes.append(chunk, got);
+    CloseHandle(file);
+    return bytes;
+}
+
 bool setWrittenAgo(const std::string &path, double seconds)
 {
     HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
@@ -39,25 +69,32 @@ double writtenAgo(const std::string &path)
     return (double)(LONGLONG)(current.QuadPart - written.QuadPart) / 1e7;
 }
 
-void removeTree(const std::string &folder)
+// By UTF-16 names: a host may have made a folder that the ANSI code page
+// cannot name.
+static void removeWideTree(const std::wstring &folder)
 {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            std::string name = found.cFileName;
-            if (name == "." || name == "..")
+            std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
                 continue;
-            std::string path = folder + "\\" + name;
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            std::wstring path = folder + L"\\" + name;
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                removeTree(path);
+                removeWideTree(path);
             else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(search, &found));
+                DeleteFileW(path.c_str());
+        } while (FindNextFileW(search, &found));
         FindClose(search);
     }
-    RemoveDirectoryA(folder.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
+void removeTree(const std::string &folder)
+{
+    removeWideTree(wideOf(folder));
 }
 
 bool runProgram(const std::string &commandLine, const std::string &folder, DWORD *status, std::string *output)
