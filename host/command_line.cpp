@@ -110,11 +110,11 @@ static const OptionEntry k_options[] = {
          "                     keeps them, as read since, and its playlist editor shows\n"
          "                     them (unicode and current)\n"},
     {"--reads", "FILE", k_text, offsetof(Options, reads.table), NULL,
-         "what a full read of each file gives: the generations from\n"
-         "                     settings-folder answer a plug-in's read (291, ANSI), and\n"
-         "                     unicode and current in UTF-16 too (1291); classic answers\n"
-         "                     1. FILE holds a line \"location<TAB>length<TAB>title\" a\n"
-         "                     file, in UTF-8, the title with \\r, \\n, \\t and \\\\\n"
+         "what a full read of each file gives, answered to a plug-in\n"
+         "                     by the generations from settings-folder (291, ANSI) and by\n"
+         "                     unicode and current in UTF-16 too (1291); classic answers 1\n"
+         "                     to both. FILE holds a line \"location<TAB>length<TAB>title\"\n"
+         "                     a file, in UTF-8, the title with \\r, \\n, \\t and \\\\\n"
          "                     escapes; a file not in it (or without FILE, any) reads as\n"
          "                     a missing one: its file part and -1. Each name asked is\n"
          "                     printed, \"read: <name>\" (\"quick read:\" for a quick\n"

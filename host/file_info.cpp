@@ -234,11 +234,10 @@ static LRESULT answerAnsi(HWND window, FileInfoRequest *request)
 
 LRESULT fileInfoAnswer(HWND window, WPARAM record, bool wide)
 {
+    // The ANSI read from 2.90, the UTF-16 one from 5.3.
+    if (wide ? !unicodeText() : g_player.generation < k_settingsFolderPlayer)
+        return 1;
     if (!record)
         badRead("no record");
-    if (wide)
-        return unicodeText() ? answerWide(window, (FileInfoRequestWide *)record) : 1;
-    if (g_player.generation < k_settingsFolderPlayer)
-        return 1;
-    return answerAnsi(window, (FileInfoRequest *)record);
+    return wide ? answerWide(window, (FileInfoRequestWide *)record) : answerAnsi(window, (FileInfoRequest *)record);
 }

@@ -84,7 +84,7 @@ static const int k_readTitleUnits = 2 * (int)k_titleChars;
 // The player's full read of a file: quickCheck 0, the length -1 and the
 // title empty first, so that a player that does not know the request (it
 // answers 1 and fills nothing) gives no length.
-static int askRead(HWND host, const wchar_t *name, wchar_t *title)
+static int askRead(HWND host, const WCHAR *name, WCHAR *title)
 {
     title[0] = L'\0';
     BasicFileInfoW info = {name, 0, k_unknownLength, title, k_readTitleUnits};
@@ -121,7 +121,7 @@ static bool readName(const SortRun *run, const PlaylistItem *item, WCHAR name[k_
 // memory for the title (*noMemory).
 static int readWide(SortRun *run, PlaylistItem *item, bool *noMemory)
 {
-    wchar_t name[k_nameUnits], title[k_readTitleUnits];
+    WCHAR name[k_nameUnits], title[k_readTitleUnits];
     if (!readName(run, item, name))
         return k_unknownLength;
     int length = askRead(run->host, name, title);
