@@ -166,11 +166,12 @@ ReadsFigures measureReads(RecordingHost *host, HWND dialog)
     unread = makeFilesPlaylist(k_slowReadsSize, false);
     holdList(read, unread);
     host->readMs = k_slowReadMs;
-    std::vector<double> slowRuns, slowAnswers, messages;
+    std::vector<double> slowRuns, slowAnswers, slowCheck, messages;
     for (int i = 0; i < k_slowReadRuns; ++i) {
         ReadRun r = timeRun(dialog, unread, read.sorted);
         slowRuns.push_back(r.run);
         slowAnswers.push_back(r.answers);
+        slowCheck.push_back(r.probe.lastCheck - r.probe.firstCheck);
         f.slowGap = std::max(f.slowGap, longestGap(r.probe));
         messages.push_back((double)std::count_if(r.probe.bar.begin(), r.probe.bar.end(), [&](double t) {
             return t >= r.probe.firstRead && t <= r.probe.lastRead;
@@ -179,6 +180,7 @@ ReadsFigures measureReads(RecordingHost *host, HWND dialog)
     }
     f.slowRun = median(slowRuns);
     f.slowAnswers = median(slowAnswers);
+    f.slowCheck = median(slowCheck);
     f.slowMessages = median(messages);
     DeleteFileA(host->utf8PlaylistPath.c_str());
     *host = saved;
@@ -189,12 +191,12 @@ void printReads(const ReadsFigures &f)
 {
     printf("The player's reads of the files a list holds unread, on the current player (ms, as run above):\n");
     printf("  %u entries, median of %d runs: every one read %7.1f; none read, each read answered at once %7.1f\n"
-           "  (%.2f x): the reads %.1f of it, the player's answers %.1f of those; then the locations asked again,\n"
-           "  to confirm that the list is the one read, %.1f; %s\n",
+           "  (%.2f x): the reads %.1f of it, the player's answers %.1f of those; the check after them that the\n"
+           "  list is the one read (once the system was let in between reads) %.1f; %s\n",
            f.count, k_timedRuns, f.readRun * 1e3, f.unreadRun * 1e3, f.unreadRun / f.readRun, f.reads * 1e3,
            f.answers * 1e3, f.check * 1e3, f.correct ? "ok" : "WRONG");
     printf("  %u entries none read, each read %lu ms, median of %d runs: run %7.1f, the player's answers %7.1f\n"
-           "  (%.2f x); %.0f bar messages during the reads, at most %.0f ms apart\n\n",
+           "  (%.2f x); %.0f bar messages during the reads, at most %.0f ms apart; the check after them %.1f\n\n",
            k_slowReadsSize, (unsigned long)k_slowReadMs, k_slowReadRuns, f.slowRun * 1e3, f.slowAnswers * 1e3,
-           f.slowRun / f.slowAnswers, f.slowMessages, f.slowGap * 1e3);
+           f.slowRun / f.slowAnswers, f.slowMessages, f.slowGap * 1e3, f.slowCheck * 1e3);
 }

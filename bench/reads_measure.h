@@ -22,9 +22,10 @@ struct ReadsFigures {
     double unreadRun;     // none: every entry read, each answered at once
     double reads;         // in the unread run: from the first read asked to the last answered
     double answers;       // of that, inside the player's answers
-    double check;         // the location requests that confirm the list after the reads
+    double check;         // the location requests that confirm the list after the reads (0: none)
     double slowRun;       // the slow list's run
     double slowAnswers;   // inside the player's answers to its reads
+    double slowCheck;     // as check
     double slowGap;       // the longest time between bar messages during its reads, in any run
     double slowMessages;  // the bar's messages during its reads
     bool correct;         // every run left the read list's sorted bytes
