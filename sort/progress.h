@@ -61,8 +61,11 @@ void setProgressPosition(RunProgress *run, uint32_t position);
 // The player's reads of files, between reading and sorting, are the longest
 // part of a run that has them, one open of a file each: the bar's range
 // grows by one unit a read, and the sort and the writing come after them.
-// During the reads the bar moves at most every k_readsUpdateMs, and after
-// the last read to its end.
+// During the reads the bar moves at most every k_readsUpdateMs, after the
+// first read that ends once that time has passed, and after the last read
+// to its end. Reads may go on for minutes, and every message repaints the
+// bar, which has cost up to 14 ms under Wine: slower than the other
+// phases' pace, but still what the eye takes for steady.
 const uint32_t k_readsUpdateMs = 100;
 void startReads(RunProgress *run, uint32_t reads);
 void readDone(RunProgress *run, uint32_t done);
