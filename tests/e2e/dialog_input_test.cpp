@@ -23,7 +23,7 @@ const char k_playlist[] = "#EXTM3U\r\n#EXTINF:200,Bee\r\nC:\\Music\\b.mp3\r\n#EX
 // Long enough for the input to be given inside it, on a busy machine too.
 const char k_slowExport[] = " --slow-export 1500";
 
-enum Input { k_return, k_space, k_escape, k_click, k_closeClick, k_closeBox, k_closeMessage };
+enum Input { k_return, k_space, k_escape, k_click, k_closeClick, k_closeBox, k_closeMessage, k_escapePosted };
 
 struct UserInput {
     const char *name;
@@ -61,6 +61,14 @@ void clickOn(HWND button)
     LPARAM middle = MAKELPARAM(rect.right / 2, rect.bottom / 2);
     PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
     PostMessageA(button, WM_LBUTTONUP, 0, middle);
+}
+
+// Escape as the system queues it for a dialog whose focus is on no control
+// (its Sort button, disabled during a run, had it): to the dialog itself.
+void postEscape(HWND dialog)
+{
+    PostMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageA(dialog, WM_KEYUP, VK_ESCAPE, 0xC0000001);
 }
 
 // The same on the caption's close box, in screen coordinates.
@@ -152,6 +160,9 @@ DWORD WINAPI giveInputDuringExport(void *parameter)
     case k_closeBox:
         clickCloseBox(dialog);
         break;
+    case k_escapePosted:
+        postEscape(dialog);
+        break;
     case k_closeMessage:
         // As another program closes it: the send returns once it is handled.
         SendMessageTimeoutA(dialog, WM_CLOSE, 0, 0, SMTO_NORMAL, 20000, nullptr);
@@ -229,8 +240,10 @@ TEST_F(DialogInput, AHostThatHandlesMessagesInsideItsLoadGetsOneRun)
 // files stay as the export wrote them, and the dialog closes.
 TEST_F(DialogInput, ACloseDuringThePlayersReadsEndsTheRunThere)
 {
+    // Each given to this run's dialog, not to the display, where another
+    // test's window may take it.
     const UserInput closes[] = {
-        {"Close", k_closeClick}, {"Escape", k_escape}, {"close box", k_closeBox}, {"WM_CLOSE", k_closeMessage}};
+        {"Close", k_closeClick}, {"Escape", k_escapePosted}, {"close box", k_closeBox}, {"WM_CLOSE", k_closeMessage}};
     // A run that went on would put the known entry last.
     const std::string unread = "#EXTM3U\r\n#EXTINF:100,Known\r\nC:\\k.mp3\r\nC:\\a.mp3\r\nC:\\b.mp3\r\nC:\\c.mp3\r\n"
                                "C:\\d.mp3\r\nC:\\e.mp3\r\n";
