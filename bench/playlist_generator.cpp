@@ -142,3 +142,25 @@ Playlist makeLongLocationPlaylist(uint32_t count)
     }
     return playlistOf(entries);
 }
+
+Playlist makeFilesPlaylist(uint32_t count, bool read)
+{
+    Generator generator(count + 2);
+    std::vector<Entry> entries;
+    entries.reserve(count);
+    while (entries.size() < count) {
+        Entry e = generator.entry();
+        if (e.length < 0)
+            continue; // a stream: no file to read
+        e.hasInfoLine = true;
+        e.location.insert(e.location.rfind('.'), " " + std::to_string(entries.size()));
+        entries.push_back(e);
+    }
+    Playlist playlist = playlistOf(entries);
+    if (!read) {
+        playlist.exported = "#EXTM3U\r\n";
+        for (const Entry &e : entries)
+            playlist.exported += e.location + "\r\n";
+    }
+    return playlist;
+}

@@ -21,4 +21,11 @@ Playlist makePlaylist(uint32_t count);
 // characters.
 Playlist makeLongLocationPlaylist(uint32_t count);
 
+// A list of local files alone, each with a length of its own and a
+// location no other entry has: read (each entry with its info line), or
+// unread (each a bare location line). Either sorts to the read list's
+// sorted bytes once the player's read of each file gives its entry's length
+// and title.
+Playlist makeFilesPlaylist(uint32_t count, bool read);
+
 #endif

@@ -145,7 +145,7 @@ static Target target(const std::string &words, double figure, double limit, cons
 }
 
 bool printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &unchanged,
-                  const LongLocationFigures &longLocations, const std::string &dllPath)
+                  const LongLocationFigures &longLocations, const ReadsFigures &reads, const std::string &dllPath)
 {
     const SizeFigures &judged = figuresAt(all, k_judgedSize);
     const std::string at = " at " + countText(k_judgedSize);
@@ -170,7 +170,8 @@ bool printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &u
     const SizeFigures &ordinary = figuresAt(all, longLocations.count);
     const double longRatio = (longLocations.run / longLocations.bytes) / (ordinary.run / ordinary.bytes);
     const double longMemory = longLocations.memory / memoryLimit(longLocations.count);
-    correct = correct && unchanged.correct && longLocations.correct;
+    const double unreadRatio = reads.unreadRun / reads.readRun, slowRatio = reads.slowRun / reads.slowAnswers;
+    correct = correct && unchanged.correct && longLocations.correct && reads.correct;
 
     std::vector<Target> targets = {
         target("run less its flush" + at + " <= 0.5 x line floor", lineRatio, 0.5, formatted("%.2f x    ", lineRatio)),
@@ -197,6 +198,13 @@ bool printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &u
                              longRatio, 1.0, formatted("%.2f x    ", longRatio)));
     targets.push_back(target("their memory, the limit above", longMemory, 1.0,
                              formatted("%.1f%% of it  ", 100 * longMemory)));
+    targets.push_back(target("unread list at " + countText(reads.count) + " <= 2 x the list read", unreadRatio, 2.0,
+                             formatted("%.2f x    ", unreadRatio)));
+    targets.push_back(target(countText(k_slowReadsSize) + " reads of " + std::to_string(k_slowReadMs) +
+                                 " ms: run <= 1.1 x the player's answers",
+                             slowRatio, 1.1, formatted("%.2f x    ", slowRatio)));
+    targets.push_back(target("their bar's longest silence <= 250 ms", reads.slowGap, 0.25,
+                             formatted("%.0f ms   ", reads.slowGap * 1e3)));
     targets.push_back(target("gen_zemro.dll <= " + std::to_string(ZEMRO_DLL_LIMIT_KB) + " KB", (double)dll,
                              ZEMRO_DLL_LIMIT_KB * 1024,
                              dll < 0 ? "not built (" + dllPath + ")" : formatted("%.0f bytes  ", dll), dll >= 0));

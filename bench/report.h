@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reads_measure.h"
 #include "run_measure.h"
 
 // The sizes measured, smallest first. Some targets hold at every size; the
@@ -27,10 +28,11 @@ static const uint32_t k_longLocationSize = 10000;
 
 void printLongLocations(const LongLocationFigures &figures, const std::vector<SizeFigures> &all);
 
-// The figures at every size in k_sizes, those of the unchanged list and of
-// the long locations, and the built DLL's path for its size. True when every
-// target that is judged holds and every run left the expected bytes.
+// The figures at every size in k_sizes, those of the unchanged list, of the
+// long locations and of the reads, and the built DLL's path for its size.
+// True when every target that is judged holds and every run left the
+// expected bytes.
 bool printTargets(const std::vector<SizeFigures> &all, const UnchangedFigures &unchanged,
-                  const LongLocationFigures &longLocations, const std::string &dllPath);
+                  const LongLocationFigures &longLocations, const ReadsFigures &reads, const std::string &dllPath);
 
 #endif

@@ -9,6 +9,7 @@
 #include "host_interface.h"
 #include "memory_probes.h"
 #include "playlist_generator.h"
+#include "player_lists.h"
 #include "playlist_check.h"
 #include "playlist_item.h"
 #include "resource.h"
@@ -30,7 +31,8 @@ struct Measure {
     int barDepth = 0;
     unsigned messages = 0;
     unsigned phaseMessages[4] = {}; // reading, sorting, writing, after
-    double phaseEnd[3] = {};        // when the bar was set to n, 2n and 3n
+    double phaseEnd[3] = {};        // when the bar was set to n, 2n and 3n, the last two after the reads
+    uint32_t readUnits = 0;         // the bar's units of the player's reads of files, from its range
     double progressAtEnd[3] = {};   // progress time spent by then
     double exportAtEnd[3] = {};
 
@@ -63,8 +65,11 @@ LRESULT CALLBACK timedBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lPar
         while (phase < 3 && m.phaseEnd[phase] != 0)
             ++phase;
         ++m.phaseMessages[phase];
+        uint32_t maximum = message == PBM_SETRANGE ? HIWORD(lParam) : (uint32_t)lParam;
+        if ((message == PBM_SETRANGE || message == PBM_SETRANGE32) && maximum > 3 * m.playlist->count)
+            m.readUnits = maximum - 3 * m.playlist->count;
         for (int k = 0; k < 3 && message == PBM_SETPOS; ++k) {
-            if (wParam == (WPARAM)(k + 1) * m.playlist->count && m.phaseEnd[k] == 0) {
+            if (wParam == (WPARAM)(k + 1) * m.playlist->count + (k ? m.readUnits : 0) && m.phaseEnd[k] == 0) {
                 m.phaseEnd[k] = entered;
                 m.progressAtEnd[k] = m.progressTime;
                 m.exportAtEnd[k] = m.exportTime;
@@ -186,48 +191,6 @@ RunFigures timeOneRun(HWND dialog, const Playlist &playlist, const std::string &
 RunFigures timeOneRun(HWND dialog, const Playlist &playlist)
 {
     return timeOneRun(dialog, playlist, g_host->playlistPath);
-}
-
-static std::wstring wideOf(const std::string &utf8)
-{
-    std::wstring wide(utf8.size(), L'\0');
-    wide.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), &wide[0], (int)wide.size()));
-    return wide;
-}
-
-// The list as the player holds it, location by location, in UTF-16: each
-// entry's last line, less its CR LF.
-std::vector<std::wstring> locationsOf(const std::string &exported)
-{
-    std::vector<std::wstring> locations;
-    for (const ExportedEntry &entry : entriesOf(exported)) {
-        const std::string &text = entry.text;
-        size_t end = text.size() - 2;
-        size_t start = end == 0 ? 0 : text.rfind('\n', end - 1) + 1; // npos + 1: the entry's only line
-        locations.push_back(wideOf(text.substr(start, end - start)));
-    }
-    return locations;
-}
-
-// What the player's playlist editor shows of each entry: the export's own
-// titles and lengths, so that asking for them changes nothing.
-std::vector<std::pair<std::wstring, std::wstring>> shownOf(const std::string &exported)
-{
-    std::vector<std::pair<std::wstring, std::wstring>> shown;
-    for (const ExportedEntry &entry : entriesOf(exported)) {
-        std::wstring title, length;
-        if (entry.text.compare(0, 8, "#EXTINF:") == 0) {
-            size_t comma = entry.text.find(','), end = entry.text.find('\r');
-            title = wideOf(entry.text.substr(comma + 1, end - comma - 1));
-            if (entry.length >= 0) {
-                wchar_t text[16];
-                swprintf(text, 16, L"%ld:%02ld", entry.length / 60, entry.length % 60);
-                length = text;
-            }
-        }
-        shown.push_back({title, length});
-    }
-    return shown;
 }
 
 struct MemoryFigures {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host_interface.h"
+#include "reads_measure.h"
 #include "recording_host.h"
 #include "report.h"
 #include "resource.h"
@@ -29,6 +30,7 @@ RecordingHost g_host;
 std::vector<SizeFigures> g_results;
 UnchangedFigures g_unchanged;
 LongLocationFigures g_longLocations;
+ReadsFigures g_reads;
 
 // The dialog from the plug-in's resource script, built into this program;
 // the runs start once it is up, as if the sort button had been pressed once
@@ -50,6 +52,7 @@ INT_PTR CALLBACK benchDialogProc(HWND dialog, UINT message, WPARAM, LPARAM)
             g_results.push_back(measureSize(dialog, count));
         g_unchanged = measureUnchangedList(dialog, k_unchangedListSize);
         g_longLocations = measureLongLocations(dialog, k_longLocationSize);
+        g_reads = measureReads(&g_host, dialog);
         EndDialog(dialog, 0);
         return TRUE;
     }
@@ -86,6 +89,7 @@ int main(int argc, char **argv)
     printTable(g_results);
     printUnchangedList(g_unchanged);
     printLongLocations(g_longLocations, g_results);
-    bool allHold = printTargets(g_results, g_unchanged, g_longLocations, dllPath);
+    printReads(g_reads);
+    bool allHold = printTargets(g_results, g_unchanged, g_longLocations, g_reads, dllPath);
     return check && !allHold ? 1 : 0;
 }

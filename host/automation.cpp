@@ -186,8 +186,10 @@ int runAutoSort(int pluginIndex, const AutoOptions *options, AutoResult *result)
     memset(&g_auto, 0, sizeof g_auto);
     if (!result->dialogFound)
         printf("no dialog appeared\n");
-    else if (!closed)
+    else if (!closed && result->pressesDone < options->presses)
         printf("dialog closed before the presses were done\n");
+    else if (!closed)
+        printf("dialog closed by itself after the last press\n");
     fflush(stdout);
     return result->dialogFound && closed && result->messageBoxes == 0 && !result->screenshotFailed ? 0 : 1;
 }

@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "option_values.h"
+
 // How an option's value is read, and into what kind of field.
 enum OptionKind {
     k_flag,       // no value: the int field becomes 1
@@ -113,6 +115,22 @@ static const OptionEntry k_options[] = {
          "once started (after --dump-before), entry N's title is\n"
          "                     TEXT (escapes \\n \\r \\t \\\\; empty too), as a read of\n"
          "                     its tag since may give it; the editor shows it so\n"},
+    {"--reads", "FILE", k_text, offsetof(Options, reads.table), NULL,
+         "what a full read of each file gives, answered to a plug-in\n"
+         "                     by the generations from settings-folder (291, ANSI) and by\n"
+         "                     unicode and current in UTF-16 too (1291); classic answers 1\n"
+         "                     to both. FILE holds a line \"location<TAB>length<TAB>title\"\n"
+         "                     a file, in UTF-8, the title with \\r, \\n, \\t and \\\\\n"
+         "                     escapes; a file not in it (or without FILE, any) reads as\n"
+         "                     a missing one: its file part and -1. Each name asked is\n"
+         "                     printed, \"read: <name>\" (\"quick read:\" for a quick\n"
+         "                     check); an empty or missing name ends the host (status 6)\n"},
+    {"--read-ms", "MS", k_count, offsetof(Options, reads.readMs), NULL,
+         "each full read takes MS milliseconds, handling no message\n"},
+    {"--enqueue-during-reads", "FILE", k_text, offsetof(Options, reads.enqueueDuringReads), NULL,
+         "at the first full read another program\n"
+         "                     enqueues FILE, sent from a thread of its own: the host\n"
+         "                     handles it when it next takes messages\n"},
     {"--print-before", NULL, k_flag, offsetof(Options, printBefore),
          "The current entry: the export request (120) and the position request (125)\n"
          "answer its index from 0; the set-position request (121) with an index of the\n"
@@ -267,6 +285,7 @@ static const struct {
     {k_exitNoPlugin, "a named plug-in failed to load or none is loaded for --auto-sort"},
     {k_exitNoWindow, "the main window could not be made (no display)"},
     {k_exitWatchdog, "the watchdog of --timeout-ms ended the run"},
+    {k_exitBadRead, "a plug-in asked a full read of an empty name, or of none"},
 };
 
 // The help's first line starts in this column, or two spaces after a

@@ -9,6 +9,7 @@
 #include "export.h"
 #include "faults.h"
 #include "option_values.h"
+#include "file_info.h"
 #include "player.h"
 
 // The statuses the host ends with; --help says what each means.
@@ -19,6 +20,7 @@ enum ExitStatus {
     k_exitNoPlugin = 3,  // a named plug-in failed to load, or none is there for --auto-sort
     k_exitNoWindow = 4,  // the main window could not be made (no display)
     k_exitWatchdog = 5,  // the watchdog of --timeout-ms ended the run
+    k_exitBadRead = k_badReadStatus, // a plug-in asked a read of an empty name, or of none
 };
 
 static const int k_maxNamedPlugins = 8;
@@ -45,6 +47,7 @@ struct Options {
     PlayerSettings player;
     FaultSettings faults;
     ExportSettings exporting;
+    ReadSettings reads;
 };
 
 // Reads the command line into options; false, with the reason on standard

@@ -13,6 +13,7 @@
 #include "command_line.h"
 #include "export.h"
 #include "faults.h"
+#include "file_info.h"
 #include "folders.h"
 #include "host_window.h"
 #include "player.h"
@@ -202,7 +203,7 @@ static int runHost(const Options *options)
     startPlayer(&options->player, &g_playlist);
     startFaults(&options->faults);
     startExport(&options->exporting);
-    if (!loadStartPlaylist(options->playlist))
+    if (!startFileReads(&options->reads) || !loadStartPlaylist(options->playlist))
         return k_exitBadStart;
     if (options->current > 0) {
         if ((uint32_t)options->current > g_playlist.count) {
@@ -252,6 +253,7 @@ static int runHost(const Options *options)
         DestroyWindow(window);
     playlistFree(&g_playlist);
     startFaults(NULL); // lets go of the files it held
+    startFileReads(NULL);
     return status;
 }
 

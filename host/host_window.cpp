@@ -9,6 +9,7 @@
 
 #include "export.h"
 #include "faults.h"
+#include "file_info.h"
 #include "folders.h"
 #include "player.h"
 #include "playlist_editor.h"
@@ -155,6 +156,9 @@ static LRESULT answerRequest(HWND window, WPARAM wParam, LPARAM request)
         return folderAnswer(request);
     case k_requestWindow:
         return windowAnswer((HWND)GetWindowLongPtrW(window, k_editorOffset), wParam);
+    case k_requestFileInfo:
+    case k_requestFileInfoWide:
+        return fileInfoAnswer(window, wParam, request == k_requestFileInfoWide);
     }
     return 1; // what the player answers to a request it does not know
 }

@@ -20,6 +20,8 @@ static const LPARAM k_requestPosition = 125;    // the current entry's index
 static const LPARAM k_requestLocation = 211;     // wParam: an entry; its location in ANSI
 static const LPARAM k_requestLocationWide = 214; // wParam: an entry; its location in UTF-16
 static const LPARAM k_requestWindow = 260;       // wParam: which of its windows; answers its handle
+static const LPARAM k_requestFileInfo = 291;     // wParam: a FileInfoRequest; a full read of a file
+static const LPARAM k_requestFileInfoWide = 1291; // wParam: a FileInfoRequestWide; the same in UTF-16
 static const LPARAM k_requestSettingsFolder = 335;
 static const LPARAM k_requestPlaylistFolder = 337;
 static const LPARAM k_requestPlaylistFolderWide = 338;  // the same in UTF-16 (5.3 and later)
@@ -39,6 +41,25 @@ struct EditorEntryText {
     int index;
     wchar_t title[256];
     wchar_t length[16];
+};
+
+// A read of the file at name, as the playlist editor's own read: quickCheck
+// 0 asks for it, any other value gives the name's file part and -1 without
+// touching the file. title receives at most titleChars characters with the
+// NUL, length the seconds (-1 when unknown).
+struct FileInfoRequest {
+    const char *name;
+    int quickCheck;
+    int length;
+    char *title;
+    int titleChars;
+};
+struct FileInfoRequestWide {
+    const wchar_t *name;
+    int quickCheck;
+    int length;
+    wchar_t *title;
+    int titleChars;
 };
 
 // The enqueue is WM_COPYDATA with this dwData and a playlist file's name;

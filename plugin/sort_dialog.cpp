@@ -45,14 +45,16 @@ static void sortFromDialog(HWND dialog)
 }
 
 // A dialog ended under its run's message box would leave the box to a
-// hidden owner: the close waits for the run.
+// hidden owner: the close waits for the run, which ends early where it can.
 static void closeDialog(HWND dialog)
 {
     LONG_PTR flags = flagsOf(dialog);
-    if (flags & k_sorting)
+    if (flags & k_sorting) {
         setFlags(dialog, flags | k_closeKept);
-    else
+        stopSortRun();
+    } else {
         EndDialog(dialog, 0);
+    }
 }
 
 INT_PTR CALLBACK sortDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)

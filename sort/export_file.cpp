@@ -287,25 +287,38 @@ static bool sameInUtf8(const WCHAR *wide, size_t units, const char *utf8, size_t
     return p == end;
 }
 
-static bool entriesAreThePlayers(HWND host, const PlaylistItem *items, const char *text, uint32_t count)
+// The text at answer, units of unitSize bytes, is the size bytes at file's
+// text: UTF-16 compared as it converts to UTF-8, ANSI byte for byte.
+static bool sameLocation(LRESULT answer, size_t unitSize, const char *file, size_t size, ReadableRegion *known)
 {
-    // A location the file holds is at most this long in UTF-16.
-    static const size_t k_longestUnits = k_streamLocationUnits;
+    // A location the file holds is at most this long in UTF-16, and an ANSI
+    // one a path.
+    size_t longest = unitSize == sizeof(WCHAR) ? k_streamLocationUnits : k_pathChars - 1;
+    size_t units = answerTextLength(answer, unitSize, longest + 1, known);
+    if (units > longest) // or unreadable
+        return false;
+    if (unitSize == sizeof(WCHAR))
+        return sameInUtf8((const WCHAR *)answer, units, file, size);
+    return units == size && memcmp((const char *)answer, file, size) == 0;
+}
+
+ListMatch matchPlayersList(HWND host, const RunFile *file, const PlaylistItem *items, const char *text,
+                           uint32_t count)
+{
+    const LPARAM request = file->utf8 ? IPC_GETPLAYLISTFILEW : IPC_GETPLAYLISTFILE;
+    const size_t unitSize = file->utf8 ? sizeof(WCHAR) : sizeof(char);
     ReadableRegion known = {0, 0};
     for (uint32_t i = 0; i < count; ++i) {
-        LRESULT answer = SendMessageA(host, WM_WA_IPC, (WPARAM)i, IPC_GETPLAYLISTFILEW);
-        if ((ULONG_PTR)answer < k_lowestPointer)
-            return false;
+        LRESULT answer = SendMessageA(host, WM_WA_IPC, (WPARAM)i, request);
+        // A request the player does not know answers 1.
+        if (i == 0 && answer == 1)
+            return k_locationsUnknown;
         // Compared at once: the next request may change it.
-        const WCHAR *wide = (const WCHAR *)answer;
-        size_t units = answerTextLength(answer, sizeof(WCHAR), k_longestUnits + 1, &known);
-        if (units > k_longestUnits) // or unreadable
-            return false;
         const PlaylistItem *item = &items[i];
-        if (!sameInUtf8(wide, units, text + item->fileName, item->fileNameSize))
-            return false;
+        if (!sameLocation(answer, unitSize, text + item->fileName, item->fileNameSize, &known))
+            return k_listDiffers;
     }
-    return true;
+    return k_listMatches;
 }
 
 const char *confirmPlayersList(HWND host, const RunFile *file, const char *readFailure, const PlaylistItem *items,
@@ -319,7 +332,7 @@ const char *confirmPlayersList(HWND host, const RunFile *file, const char *readF
     // long.
     if (readFailure == k_notOpenedForReading || readFailure == k_notRead || readFailure == k_noMemory)
         return readFailure;
-    if (readFailure || !entriesAreThePlayers(host, items, text, count))
+    if (readFailure || matchPlayersList(host, file, items, text, count) != k_listMatches)
         return k_notWritten;
     return NULL;
 }

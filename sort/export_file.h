@@ -82,4 +82,13 @@ const char *chooseRunFile(const PlaylistFolder *folder, LRESULT version, RunFile
 const char *confirmPlayersList(HWND host, const RunFile *file, const char *readFailure, const PlaylistItem *items,
                                const char *text, uint32_t count);
 
+// How the player's list compares with a file's count entries, read into
+// items with their text in text: each entry's location is asked of the
+// player (214 for a winamp.m3u8, 211 for a winamp.m3u) and compared with
+// the file's, byte for byte as it converts. k_locationsUnknown when the
+// player does not know the request.
+enum ListMatch { k_listMatches, k_listDiffers, k_locationsUnknown };
+ListMatch matchPlayersList(HWND host, const RunFile *file, const PlaylistItem *items, const char *text,
+                           uint32_t count);
+
 #endif

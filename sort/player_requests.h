@@ -15,6 +15,7 @@
 #define IPC_SETPLAYLISTPOS 121  // wParam: the entry to make current
 #define IPC_GETLISTLENGTH 124
 #define IPC_GETLISTPOS 125      // the index of the current entry
+#define IPC_GETPLAYLISTFILE 211  // wParam: an entry; its location in ANSI
 #define IPC_GETPLAYLISTFILEW 214 // Unicode players: an entry's location in UTF-16
 #define IPC_GETINIDIRECTORY 335 // players from 2.90: their settings folder
 #define IPC_GETM3UDIRECTORY 337 // players from 5.11: the playlist file's folder
@@ -42,6 +43,31 @@ struct PlaylistEditorEntry {
     int fileindex;
     wchar_t filetitle[256];
     wchar_t filelength[16];
+};
+
+// The player's full read of a file, which gives the title and length that
+// its playlist would show after its own read, and changes nothing of its
+// list: SendMessageA to the main window, WM_WA_IPC, wParam the record below,
+// lParam the request; ANSI from 2.90, UTF-16 from 5.3. quickCheck 0 asks
+// for the full read: it fills title (at most titlelen characters with the
+// NUL) and length (seconds, -1 when unknown), and answers 0. A player that
+// does not know the request answers 1 and fills nothing. An empty name
+// answers the playing file, a missing one crashes the player.
+#define IPC_GET_BASIC_FILE_INFO 291
+#define IPC_GET_BASIC_FILE_INFOW 1291
+struct BasicFileInfo {
+    const char *filename;
+    int quickCheck;
+    int length;
+    char *title;
+    int titlelen;
+};
+struct BasicFileInfoW {
+    const wchar_t *filename;
+    int quickCheck;
+    int length;
+    wchar_t *title;
+    int titlelen;
 };
 
 #endif

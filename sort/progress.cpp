@@ -28,13 +28,19 @@ static bool updateDue(RunProgress *run)
     return true;
 }
 
+static void sendRange(RunProgress *run)
+{
+    uint64_t maximum = 3ull * run->count + run->reads;
+    send(run, k_barStart, maximum > INT32_MAX ? (uint32_t)INT32_MAX : (uint32_t)maximum);
+    run->lastUpdateMs = nowMs(run);
+}
+
 void startProgress(RunProgress *run, const ProgressSink *sink, uint32_t count)
 {
     run->sink = sink;
     run->count = count;
-    uint64_t maximum = 3ull * count;
-    send(run, k_barStart, maximum > INT32_MAX ? (uint32_t)INT32_MAX : (uint32_t)maximum);
-    run->lastUpdateMs = nowMs(run);
+    run->reads = 0;
+    sendRange(run);
 }
 
 // The sort's ticks obey the same clock; the position after the sort is set
@@ -69,4 +75,27 @@ void setProgressPosition(RunProgress *run, uint32_t position)
 {
     run->lastUpdateMs = nowMs(run);
     send(run, k_barPosition, position);
+}
+
+void startReads(RunProgress *run, uint32_t reads)
+{
+    run->reads = reads;
+    sendRange(run);
+}
+
+// A read may take long (a file on a slow share): the clock alone paces
+// them, and the bar moves after the first read that ends once its time is
+// due, however few reads the run has.
+void readDone(RunProgress *run, uint32_t done)
+{
+    uint32_t now = nowMs(run);
+    if (done != run->reads && now - run->lastUpdateMs < k_readsUpdateMs)
+        return;
+    run->lastUpdateMs = now;
+    send(run, k_barPosition, run->count + done);
+}
+
+uint32_t sortedPosition(const RunProgress *run)
+{
+    return 2 * run->count + run->reads;
 }

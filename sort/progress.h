@@ -26,10 +26,12 @@ struct ProgressSink {
 };
 
 // One run's bar: where its updates go (NULL: nowhere), how many items the
-// run has, and when the bar last moved.
+// run has, how many of them the player reads for it, and when the bar last
+// moved.
 struct RunProgress {
     const ProgressSink *sink;
     uint32_t count;
+    uint32_t reads;
     uint32_t lastUpdateMs;
 };
 
@@ -55,5 +57,20 @@ void itemDone(const PhaseProgress *phase, uint32_t done);
 
 // Sets the bar exactly, whatever the ticks before added up to.
 void setProgressPosition(RunProgress *run, uint32_t position);
+
+// The player's reads of files, between reading and sorting, are the longest
+// part of a run that has them, one open of a file each: the bar's range
+// grows by one unit a read, and the sort and the writing come after them.
+// During the reads the bar moves at most every k_readsUpdateMs, after the
+// first read that ends once that time has passed, and after the last read
+// to its end. Reads may go on for minutes, and every message repaints the
+// bar, which has cost up to 14 ms under Wine: slower than the other
+// phases' pace, but still what the eye takes for steady.
+const uint32_t k_readsUpdateMs = 100;
+void startReads(RunProgress *run, uint32_t reads);
+void readDone(RunProgress *run, uint32_t done);
+
+// Where the sort leaves the bar, and where the writing starts.
+uint32_t sortedPosition(const RunProgress *run);
 
 #endif

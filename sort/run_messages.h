@@ -18,6 +18,11 @@ inline const char k_entryTooLong[] = "Playlist entry is too long to sort";
 inline const char k_moreItems[] = "Playlist file holds more items than expected";
 inline const char k_notOpenedForWriting[] = "Could not open playlist file for writing";
 inline const char k_notWrittenBack[] = "Could not write playlist file";
+inline const char k_listChanged[] = "The playlist changed while it was being sorted; it was left as it is.";
+
+// Shown by no box: the user closed the dialog while the player read files
+// for the run, which ends there.
+inline const char k_closedDuringReads[] = "";
 
 // When the player does not take the sorted file: the first part, then
 // where its entries are kept, or what the user must do to keep them.

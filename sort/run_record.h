@@ -26,6 +26,8 @@ struct RunMemory {
 
 struct SortRun {
     HWND host;
+    HWND dialog;     // the dialog the run was started from
+    bool stopAsked;  // the dialog was closed: the run ends where it can with nothing changed
     uint32_t count;  // the player's entries, asked once
     LRESULT version; // its answer to IPC_GETVERSION
     LRESULT current; // the entry current at the export, as the export answered

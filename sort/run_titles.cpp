@@ -10,19 +10,34 @@
 // apiece); what lies past them is cut anyway.
 static const int k_titleUnits = 2 * (int)(k_titleChars - 1) + 2;
 
-static bool appendBytes(RunMemory *memory, PlaylistItem *item, const char *bytes, size_t size, bool utf8)
+// Moving the block costs a copy of the whole file's text: it is grown by
+// an eighth of what it holds at least, so that a title for every entry of
+// a large list moves it a few times, not once every few thousand.
+static bool growText(RunMemory *memory, size_t needed)
 {
     static const size_t k_growth = 65536;
+    size_t step = memory->textRoom / 8;
+    size_t room = needed + (step > k_growth ? step : k_growth);
+    char *grown = (char *)realloc(memory->text, room + k_textSlack);
+    if (!grown)
+        return false;
+    memory->text = grown;
+    memory->textRoom = room;
+    return true;
+}
+
+bool reserveTitles(RunMemory *memory, size_t bytes)
+{
+    size_t needed = memory->textEnd + bytes;
+    return needed <= memory->textRoom || growText(memory, needed);
+}
+
+static bool appendBytes(RunMemory *memory, PlaylistItem *item, const char *bytes, size_t size, bool utf8)
+{
     size_t kept = titleBytes(bytes, size, utf8);
     size_t needed = memory->textEnd + kept;
-    if (needed > memory->textRoom) {
-        size_t room = needed + k_growth;
-        char *grown = (char *)realloc(memory->text, room + k_textSlack);
-        if (!grown)
-            return false;
-        memory->text = grown;
-        memory->textRoom = room;
-    }
+    if (needed > memory->textRoom && !growText(memory, needed))
+        return false;
     char *to = memory->text + memory->textEnd;
     for (size_t i = 0; i < kept; ++i) {
         char c = bytes[i];

@@ -21,4 +21,9 @@ bool appendTitle(RunMemory *memory, bool utf8, PlaylistItem *item, const wchar_t
 // The same for a title already in the ANSI code page (a winamp.m3u's).
 bool appendAnsiTitle(RunMemory *memory, PlaylistItem *item, const char *title);
 
+// Makes room for bytes of titles more at once, so that a run that brings a
+// title for many entries moves the block once; false when there is no
+// memory for it, which leaves the block as it was.
+bool reserveTitles(RunMemory *memory, size_t bytes);
+
 #endif

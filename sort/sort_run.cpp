@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "export_file.h"
+#include "file_reads.h"
 #include "length_sort.h"
 #include "open_dialogs.h"
 #include "player_requests.h"
@@ -114,10 +115,12 @@ static const char *sortFile(SortRun *run, int32_t *newCurrent)
     // playlist may show more since, read as entries scrolled into view.
     if (!failure && run->file.unchanged)
         failure = takeShownLengths(run);
+    if (!failure)
+        failure = readUnreadEntries(run);
     if (failure)
         return failure;
     orderByLength(memory->items, memory->keys, memory->spare, &run->progress);
-    setProgressPosition(&run->progress, 2 * run->count);
+    setProgressPosition(&run->progress, sortedPosition(&run->progress));
     *newCurrent = sortedIndexOfCurrent(run);
     failure = rewritePlaylist(run);
     // The player clears its list before it loads the file: a file that it
@@ -196,9 +199,18 @@ static void reportNotLoaded(HWND dialog, const SortRun *run)
 // change itemCount under it.
 static bool g_inProgress;
 
+// The run's record, once it has one: a close of its dialog is noted there.
+static SortRun *g_run;
+
 bool sortInProgress()
 {
     return g_inProgress;
+}
+
+void stopSortRun()
+{
+    if (g_run)
+        g_run->stopAsked = true;
 }
 
 static void runSort(HWND dialog, HWND host)
@@ -208,7 +220,10 @@ static void runSort(HWND dialog, HWND host)
     if (itemCount == 0)
         return;
     SortRun run;
+    g_run = &run;
     run.host = host;
+    run.dialog = dialog;
+    run.stopAsked = false;
     run.count = itemCount;
     // The version says which of the player's files is its own.
     run.version = SendMessageA(host, WM_WA_IPC, 0, IPC_GETVERSION);
@@ -231,6 +246,8 @@ static void runSort(HWND dialog, HWND host)
     free(run.memory.keys);
     // Any failure leaves the host's playlist as it is: it is only cleared
     // once the file holds every entry again.
+    if (failure == k_closedDuringReads)
+        return;
     if (failure) {
         showMessage(dialog, failure);
         return;
@@ -250,5 +267,6 @@ void sortPlaylistByLength(HWND dialog, HWND host)
         return;
     g_inProgress = true;
     runSort(dialog, host);
+    g_run = NULL;
     g_inProgress = false;
 }

@@ -16,4 +16,10 @@ void sortPlaylistByLength(HWND dialog, HWND host);
 // Whether a run is in progress.
 bool sortInProgress();
 
+// The run's dialog was closed: the run ends at the next point where it can
+// end with nothing changed, while the player reads files for it, without a
+// message. A run past those points goes on to its end. Nothing when no run
+// is in progress.
+void stopSortRun();
+
 #endif

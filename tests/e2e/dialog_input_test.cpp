@@ -22,7 +22,7 @@ namespace {
 const char k_playlist[] = "#EXTM3U\r\n#EXTINF:200,Bee\r\nC:\\Music\\b.mp3\r\n#EXTINF:90,Ant\r\nC:\\Music\\a.mp3\r\n"
                           "#EXTINF:120,Cow\r\nC:\\Music\\c.mp3\r\n";
 
-enum Input { k_return, k_space, k_escape, k_click };
+enum Input { k_return, k_space, k_escape, k_click, k_closeClick, k_closeBox, k_closeMessage, k_escapePosted };
 
 struct UserInput {
     const char *name;
@@ -31,6 +31,7 @@ struct UserInput {
 
 struct User {
     std::string pause; // made by the export once it has written its files; it waits until it is gone
+    std::string signal; // or, for input given during what follows the export: the export's last file
     std::string hostExe;
     Input input;
     // What the user found: the plug-in's dialog in front, and the moment to
@@ -48,6 +49,24 @@ void pressKey(WORD key)
     }
     inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, inputs, sizeof inputs[0]);
+}
+
+// Escape as the system queues it for a dialog whose focus is on no control
+// (its Sort button, disabled during a run, had it): to the dialog itself.
+void postEscape(HWND dialog)
+{
+    PostMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageA(dialog, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+}
+
+// The same on the caption's close box, in screen coordinates.
+void clickCloseBox(HWND dialog)
+{
+    RECT rect;
+    GetWindowRect(dialog, &rect);
+    LPARAM box = MAKELPARAM(rect.right - 8, rect.top + 8);
+    PostMessageA(dialog, WM_NCLBUTTONDOWN, HTCLOSE, box);
+    PostMessageA(dialog, WM_NCLBUTTONUP, HTCLOSE, box);
 }
 
 // From Vista on, which the build's headers are set below.
@@ -116,6 +135,19 @@ void giveInput(User *user)
     case k_click:
         postClick(GetDlgItem(dialog, IDOK));
         break;
+    case k_closeClick:
+        postClick(GetDlgItem(dialog, IDCANCEL));
+        break;
+    case k_closeBox:
+        clickCloseBox(dialog);
+        break;
+    case k_escapePosted:
+        postEscape(dialog);
+        break;
+    case k_closeMessage:
+        // As another program closes it: the send returns once it is handled.
+        SendMessageTimeoutA(dialog, WM_CLOSE, 0, 0, SMTO_NORMAL, 20000, nullptr);
+        break;
     }
     user->given = true;
 }
@@ -131,6 +163,21 @@ DWORD WINAPI giveInputDuringExport(void *parameter)
     }
     giveInput(user);
     DeleteFileA(user->pause.c_str());
+    return 0;
+}
+
+// The input given once the export's last file is there, while the run goes on
+// past the export.
+DWORD WINAPI giveInputAfterExport(void *parameter)
+{
+    User *user = static_cast<User *>(parameter);
+    const DWORD start = GetTickCount();
+    while (GetFileAttributesA(user->signal.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (GetTickCount() - start > 20000)
+            return 0;
+        Sleep(2);
+    }
+    giveInput(user);
     return 0;
 }
 
@@ -150,6 +197,26 @@ protected:
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);
         EXPECT_TRUE(user.given) << "the export did not pause\n" << run.output;
+        EXPECT_TRUE(user.sortDialogInFront) << "not the plug-in's dialog in front";
+        return run;
+    }
+
+    // One press, the input given once the export (the Unicode player's,
+    // which writes winamp.m3u8 last) is written, during the slow step that
+    // follows it.
+    HostRun sortWithInputAfterExport(Input input, const std::string &options, const std::string &playlist,
+                                     const std::string &slowStep)
+    {
+        User user;
+        user.signal = exportFolder(k_unicode) + "\\winamp.m3u8";
+        DeleteFileA(user.signal.c_str()); // an earlier run's
+        user.input = input;
+        user.hostExe = hostExe;
+        HANDLE thread = CreateThread(nullptr, 0, giveInputAfterExport, &user, 0, nullptr);
+        HostRun run = sort(playlist, options + slowStep);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        EXPECT_TRUE(user.given) << "the export's file did not appear\n" << run.output;
         EXPECT_TRUE(user.sortDialogInFront) << "not the plug-in's dialog in front";
         return run;
     }
@@ -194,6 +261,35 @@ TEST_F(DialogInput, AHostThatHandlesMessagesInsideItsLoadGetsOneRun)
     HostRun run = sortWithInput(k_click, "--print-positions --pump-during-load");
     expectSorted(run);
     EXPECT_EQ(printedLines(run.output, "set position: "), std::vector<std::string>{"2"}) << run.output;
+}
+
+// The player's reads of the files its list holds unread are the longest part
+// of a run: the dialog's Close, Escape, its close box or a close sent to it
+// during them ends the run there. Nothing is cleared, no box shows, both
+// files stay as the export wrote them, and the dialog closes.
+TEST_F(DialogInput, ACloseDuringThePlayersReadsEndsTheRunThere)
+{
+    // Each given to this run's dialog, not to the display, where another
+    // test's window may take it.
+    const UserInput closes[] = {
+        {"Close", k_closeClick}, {"Escape", k_escapePosted}, {"close box", k_closeBox}, {"WM_CLOSE", k_closeMessage}};
+    // A run that went on would put the known entry last.
+    const std::string unread = "#EXTM3U\r\n#EXTINF:100,Known\r\nC:\\k.mp3\r\nC:\\a.mp3\r\nC:\\b.mp3\r\nC:\\c.mp3\r\n"
+                               "C:\\d.mp3\r\nC:\\e.mp3\r\n";
+    ASSERT_TRUE(writeFileBytes(work + "\\reads.txt", "C:\\a.mp3\t50\tA\nC:\\b.mp3\t40\tB\nC:\\c.mp3\t30\tC\n"
+                                                     "C:\\d.mp3\t20\tD\nC:\\e.mp3\t10\tE\n"));
+    for (const UserInput &close : closes) {
+        SCOPED_TRACE(close.name);
+        HostRun run = sortWithInputAfterExport(close.input, "--reads \"" + work + "\\reads.txt\"" + copyOption(), unread,
+                                    " --read-ms 400");
+        EXPECT_EQ(run.status, 1u) << run.output;
+        EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
+        EXPECT_NE(run.output.find("pressed 1\r\ndialog closed by itself after the last press\r\n"), std::string::npos)
+            << run.output;
+        EXPECT_LT(printedLines(run.output, "read: ").size(), 5u) << "the reads went on";
+        EXPECT_EQ(firstDifference(run.before, run.after), "");
+        expectAsExported(k_unicode);
+    }
 }
 
 } // namespace

@@ -70,6 +70,17 @@ int printedCurrent(const std::string &output)
     return current.empty() ? 0 : atoi(current.back().c_str());
 }
 
+size_t unreadFilesOf(const std::string &exported)
+{
+    size_t unread = 0;
+    for (const ExportedEntry &entry : entriesOf(exported)) {
+        const std::string location = entry.text.substr(0, entry.text.find_first_of("\r\n"));
+        unread += entry.text.compare(0, 7, "#EXTINF") != 0 && !location.empty() &&
+                  location.find("://") == std::string::npos;
+    }
+    return unread;
+}
+
 long firstPressMs(const std::string &output)
 {
     std::vector<std::string> times = printedLines(output, "press 1 took ");

@@ -52,6 +52,11 @@ std::vector<std::string> messageBoxesOf(const std::string &output);
 int printedCurrent(const std::string &output);
 
 
+// The entries of an export that the player has not read (no info line)
+// and whose location is a file's (neither empty nor holding "://"): those a
+// run asks the player to read.
+size_t unreadFilesOf(const std::string &exported);
+
 // The milliseconds that "press <n> took <ms> ms" (--print-press-times)
 // gives for the first press, or -1.
 long firstPressMs(const std::string &output);

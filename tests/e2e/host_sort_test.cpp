@@ -56,7 +56,11 @@ protected:
         EXPECT_EQ(r.status, 0u) << r.output;
         EXPECT_EQ(r.output.find("message box"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("pressed " + std::to_string(presses) + "\r\n"), std::string::npos) << r.output;
-        std::string full = std::to_string(count * 3 % 65536);
+        // Each entry that the player exported unread, a file's, is one unit
+        // more: the player's read of it, from 2.90.
+        const std::string before = readFileBytes(work + "\\before.m3u");
+        size_t reads = player == k_classic ? 0 : unreadFilesOf(before);
+        std::string full = std::to_string((count * 3 + reads) % 65536);
         std::string bar = count ? "progress bar: enabled " + full + "/" + full : "progress bar: enabled 0/";
         EXPECT_NE(r.output.find(bar), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("after: " + std::to_string(count) + " entries\r\n"), std::string::npos);
@@ -64,7 +68,6 @@ protected:
         // none. The current player holds every byte of an entry as given;
         // the others leave out a stream's fields, which are then not theirs
         // to give back.
-        const std::string before = readFileBytes(work + "\\before.m3u");
         std::string dumped = input.compare(0, 7, "#EXTM3U") == 0 ? input : "#EXTM3U\n" + input;
         if (player == k_current) {
             EXPECT_EQ(firstDifference(mark + crlf(dumped), before), "") << "not held as given";

@@ -144,4 +144,48 @@ TEST(Progress, TheRangeOfAHugeRunStaysWithinTheBars)
     EXPECT_EQ(g_sent[0].value, (uint32_t)INT32_MAX);
 }
 
+// The player's reads of files, after reading and before the sort: the range
+// grows by a unit a read, the clock alone paces them, a read that ends long
+// after the bar last moved moves it at once, and the last one sets the end
+// of their share exactly; the sort and the writing start after them.
+TEST(Progress, TheReadsMoveTheBarByTheClockAndAfterALongRead)
+{
+    const struct {
+        const char *name;
+        uint32_t count;
+        std::vector<uint32_t> readMs;
+        std::vector<uint32_t> positions; // after the range
+    } cases[] = {
+        {"a few fast reads", 3, {1, 1}, {5}},
+        {"reads of 30 ms", 1000, std::vector<uint32_t>(10, 30), {1004, 1008, 1010}},
+        {"one read of 400 ms among fast ones", 1000, {1, 1, 400, 1, 1}, {1003, 1005}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        g_startMs = 0;
+        g_elapsedUs = 0;
+        RunProgress run;
+        startProgress(&run, &k_fakeSink, c.count);
+        g_sent.clear();
+        const uint32_t reads = (uint32_t)c.readMs.size();
+        startReads(&run, reads);
+        for (uint32_t done = 1; done <= reads; ++done) {
+            g_elapsedUs += 1000ull * c.readMs[done - 1];
+            readDone(&run, done);
+        }
+        ASSERT_FALSE(g_sent.empty());
+        EXPECT_EQ(g_sent[0].update, k_barStart);
+        EXPECT_EQ(g_sent[0].value, 3 * c.count + reads);
+        std::vector<uint32_t> positions;
+        for (size_t i = 1; i < g_sent.size(); ++i) {
+            EXPECT_EQ(g_sent[i].update, k_barPosition);
+            positions.push_back(g_sent[i].value);
+            if (i + 1 < g_sent.size())
+                EXPECT_GE(g_sent[i].atMs - g_sent[i - 1].atMs, k_readsUpdateMs) << i;
+        }
+        EXPECT_EQ(positions, c.positions);
+        EXPECT_EQ(sortedPosition(&run), 2 * c.count + reads);
+    }
+}
+
 } // namespace

@@ -3,6 +3,10 @@
 #include <commctrl.h>
 #include <stdio.h>
 #include <string.h>
+#include <wchar.h>
+#include <x86intrin.h>
+
+#include <algorithm>
 
 #include "host_interface.h"
 #include "test_files.h"
@@ -95,6 +99,57 @@ static LRESULT folderAnswer(const std::string &folder)
     return (LRESULT)answered;
 }
 
+// The reads' answers are timed by the processor's cycle counter, which costs
+// a tenth of the performance counter under Wine: two clock reads an answer
+// would be much of a read answered at once. The counter's rate is measured
+// against the performance counter once.
+static double secondsPerCycle()
+{
+    static double perCycle;
+    if (perCycle == 0) {
+        LARGE_INTEGER frequency, start, end;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&start);
+        unsigned long long first = __rdtsc();
+        Sleep(20);
+        QueryPerformanceCounter(&end);
+        unsigned long long last = __rdtsc();
+        perCycle = (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart / (double)(last - first);
+    }
+    return perCycle;
+}
+
+static LRESULT answerRead(RecordingHost *host, BasicFileInfoW *info)
+{
+    const double perCycle = secondsPerCycle();
+    unsigned long long start = __rdtsc();
+    if (host->records)
+        host->readsAsked.push_back({info->filename, info->quickCheck, info->length, info->title, info->titlelen});
+    if (host->readMs > 0)
+        Sleep(host->readMs);
+    const std::vector<FileRead> &reads = host->reads;
+    size_t at = host->nextRead;
+    if (at >= reads.size() || wcscmp(reads[at].location.c_str(), info->filename) != 0) {
+        for (at = 0; at < reads.size() && wcscmp(reads[at].location.c_str(), info->filename) != 0; ++at)
+            ;
+    }
+    if (info->titlelen <= 0) {
+        info->length = at < reads.size() ? reads[at].length : -1;
+    } else if (at < reads.size()) {
+        const std::wstring &title = reads[at].title;
+        size_t kept = std::min(title.size(), (size_t)info->titlelen - 1);
+        wmemcpy(info->title, title.data(), kept);
+        info->title[kept] = L'\0';
+        info->length = reads[at].length;
+        host->nextRead = at + 1;
+    } else {
+        lstrcpynW(info->title, info->filename, info->titlelen);
+        info->length = -1;
+    }
+    host->readSeconds += (double)(__rdtsc() - start) * perCycle;
+    return 0;
+}
+
 static LRESULT answer(UINT message, WPARAM wParam, LPARAM number, const COPYDATASTRUCT *data)
 {
     RecordingHost *host = g_host;
@@ -135,6 +190,10 @@ static LRESULT answer(UINT message, WPARAM wParam, LPARAM number, const COPYDATA
         if (!host->locationPointers.empty())
             return wParam < host->locationPointers.size() ? host->locationPointers[wParam] : 0;
         return wParam < host->locations.size() ? (LRESULT)host->locations[wParam].c_str() : 0;
+    case IPC_GET_BASIC_FILE_INFOW:
+        if (!host->readsFiles)
+            break;
+        return answerRead(host, (BasicFileInfoW *)wParam);
     case IPC_GETWND:
         if (!host->showsEntries)
             break;

@@ -34,6 +34,23 @@ extern const RequestName k_settingsFolderRequest;
 extern const RequestName k_locationRequest;
 std::vector<RequestName> namesOf(const std::vector<HostRequest> &requests);
 
+// A read of a file (1291) as it reached the host, before the host filled
+// anything: the record's name, quickCheck, length and title as the run set
+// them.
+struct ReadAsked {
+    std::wstring name;
+    int quickCheck;
+    int length;
+    std::wstring title;
+    int titleChars;
+};
+
+struct FileRead {
+    std::wstring location;
+    int length;
+    std::wstring title;
+};
+
 struct BarMessage {
     UINT message;
     WPARAM wParam;
@@ -81,6 +98,16 @@ struct RecordingHost {
     bool showsEntries = false;
     bool silentEditor = false;
     std::vector<std::pair<std::wstring, std::wstring>> shown;
+    // A Unicode player's full read of a file (1291): what a read of each
+    // file gives, its length and title; a location not among them reads as
+    // a missing file, its name and -1. Without readsFiles the request is
+    // one it does not know. Each read takes readMs, and readSeconds adds up
+    // the time spent inside the reads' answers.
+    bool readsFiles = false;
+    std::vector<FileRead> reads; // in list order, as a run asks them
+    size_t nextRead = 0;         // where the next read is looked for first
+    DWORD readMs = 0;
+    double readSeconds = 0;
     // False: the host keeps no lists, so that a benchmark's probes see the
     // run's own memory alone.
     bool records = true;
@@ -98,6 +125,7 @@ struct RecordingHost {
 
     // What happened.
     std::vector<HostRequest> requests;
+    std::vector<ReadAsked> readsAsked;
     std::vector<BarMessage> barMessages;
     unsigned long reloadedEntries = 0; // in the file the last enqueue named
     // The list's length once it was cleared: what the enqueue loaded.
