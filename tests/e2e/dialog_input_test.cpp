@@ -11,6 +11,7 @@
 #include "reference_playlist.h"
 
 #include "dialog_driver.h"
+#include "message_texts.h"
 #include "resource.h"
 #include "test_files.h"
 
@@ -227,7 +228,7 @@ protected:
 TEST_F(DialogInput, AKeyGivenDuringARunLeavesItsMessageBoxToBeRead)
 {
     const UserInput keys[] = {{"Return", k_return}, {"Space", k_space}, {"Escape", k_escape}};
-    const std::string notLoaded = "Error: The player did not load the sorted playlist. Its entries are kept in ";
+    const std::string notLoaded = texts::errorBox(texts::keptIn);
     for (const UserInput &key : keys) {
         SCOPED_TRACE(key.name);
         HostRun run = sortWithInput(key.input, "--load-fault");

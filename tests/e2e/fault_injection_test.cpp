@@ -11,6 +11,7 @@
 #include "reference_playlist.h"
 
 #include "count_cases.h"
+#include "message_texts.h"
 #include "test_files.h"
 
 #include <algorithm>
@@ -47,11 +48,11 @@ TEST_F(FaultInjection, ExportThatLeavesNoReadableOrWritableFile)
         const char *unicodeMessage; // the Unicode player's, when another
         const char *left;           // the host's own export, untouched, when null
     } cases[] = {
-        {"no file", "no-file", "Could not open playlist file for reading",
-         "The player did not write its playlist file", "nothing"},
-        {"a folder instead of the file", "folder", "Could not open playlist file for reading", nullptr, "a folder"},
-        {"held open sharing nothing", "locked", "Could not open playlist file for reading", nullptr, nullptr},
-        {"held open sharing reading only", "no-write-sharing", "Could not open playlist file for writing", nullptr,
+        {"no file", "no-file", texts::notOpenedForReading,
+         texts::notWritten, "nothing"},
+        {"a folder instead of the file", "folder", texts::notOpenedForReading, nullptr, "a folder"},
+        {"held open sharing nothing", "locked", texts::notOpenedForReading, nullptr, nullptr},
+        {"held open sharing reading only", "no-write-sharing", texts::notOpenedForWriting, nullptr,
          nullptr},
     };
     // Beside the executable, and both files of the Unicode player: one of
@@ -85,7 +86,7 @@ TEST_F(FaultInjection, ExportsThatAreThisOnesWhateverTheirTimeOrCutShort)
     } cases[] = {
         {"written, its time an hour back", "stale", nullptr,
          {k_classic, k_settingsFolder, k_playlistFolder, k_unicode}},
-        {"no line end after the last line", "no-last-line-end", "Playlist file is incomplete", {k_classic, k_unicode}},
+        {"no line end after the last line", "no-last-line-end", texts::incomplete, {k_classic, k_unicode}},
     };
     for (const auto &c : cases) {
         for (PlayerGeneration player : c.players) {
@@ -125,7 +126,7 @@ TEST_F(FaultInjection, AnOldM3u8BesideAFreshM3uIsRefusedAndBothFilesStay)
         HostRun run = sort(crlf(k_unicodePlaylist),
                            std::string("--export-fault ") + fault + copyOption());
         EXPECT_EQ(run.before, crlf(k_unicodePlaylist));
-        expectKept(run, "The player did not write its playlist file");
+        expectKept(run, texts::notWritten);
         expectAsExported(k_unicode);
         EXPECT_NE(readFileBytes(copies + "\\winamp.m3u8").find("stale-"), std::string::npos)
             << "the winamp.m3u8 there is this export's";
@@ -133,7 +134,7 @@ TEST_F(FaultInjection, AnOldM3u8BesideAFreshM3uIsRefusedAndBothFilesStay)
 
     SCOPED_TRACE("an old winamp.m3u8 that holds the player's list");
     HostRun run = sort(crlf(k_unicodePlaylist), "--start-saved --export-fault m3u-only" + copyOption());
-    expectKept(run, "The player did not write its playlist file");
+    expectKept(run, texts::notWritten);
     expectAsExported(k_unicode);
 }
 
@@ -166,7 +167,7 @@ TEST_F(FaultInjection, APlayerBefore53SortsWinampM3uWhateverWinampM3u8IsBesideIt
 // says where it is; the player's playlist is what the failed load left.
 TEST_F(FaultInjection, AReloadThatLoadsNothingLeavesTheSortedPlaylistInACopy)
 {
-    const std::string start = "Error: The player did not load the sorted playlist";
+    const std::string start = texts::errorBox(texts::keptIn);
     for (PlayerGeneration player : {k_classic, k_unicode}) {
         SCOPED_TRACE(playerOption(player));
         HostRun run = sort(crlf(k_playlist), "--load-fault", player);
@@ -194,7 +195,7 @@ TEST_F(FaultInjection, AFileHeldAfterTheExportIsWaitedForAboutASecond)
         const char *message; // none: the run goes through
     } cases[] = {
         {"300", nullptr},
-        {"forever", "Could not open playlist file for writing"},
+        {"forever", texts::notOpenedForWriting},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string("held ") + c.hold);
@@ -249,7 +250,7 @@ TEST_F(FaultInjection, ReadOnlyFile)
                                                  " --pause-after-export \"" + switchableDisk() + ".ro\"",
                            player);
         EXPECT_EQ(readFileBytes(switchableDisk() + ".ro.failed"), "(missing)") << "the disk stayed writable";
-        expectKept(run, "Could not open playlist file for writing");
+        expectKept(run, texts::notOpenedForWriting);
         expectAsExported(player);
         ASSERT_EQ(remount("rw"), "");
     }
@@ -298,7 +299,7 @@ size_t longestLine(const std::string &text)
 
 TEST_F(FaultInjection, EntriesTooLongToSort)
 {
-    const std::string tooLong = "Playlist entry is too long to sort";
+    const std::string tooLong = texts::entryTooLong;
     const struct {
         const char *name;
         std::string playlist;
@@ -390,8 +391,8 @@ TEST_F(FaultInjection, AFullDiskLeavesThePlayersFileAsItWasWritten)
         const char *fault;
         const char *message;
     } faults[] = {
-        {"disk-full", "Could not write playlist file"},
-        {"cut-short", "Playlist file is incomplete"},
+        {"disk-full", texts::notWrittenBack},
+        {"cut-short", texts::incomplete},
     };
     for (const auto &f : faults) {
         for (PlayerGeneration player : {k_classic, k_unicode}) {
@@ -438,10 +439,10 @@ TEST_F(FaultInjection, HostFolderTooLongForThePath)
         const char *message;
     } cases[] = {
         {k_classic, 247, nullptr}, // its winamp.m3u8's name is 259 characters: it just fits
-        {k_classic, 248, "Playlist file path is too long"},
-        {k_classic, 253, "Playlist file path is too long"},
+        {k_classic, 248, texts::pathTooLong},
+        {k_classic, 253, texts::pathTooLong},
         {k_unicode, 237, nullptr},
-        {k_unicode, 238, "Playlist file path is too long"},
+        {k_unicode, 238, texts::pathTooLong},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(playerOption(c.player)) + ", " + std::to_string(c.folderChars));

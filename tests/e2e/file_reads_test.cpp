@@ -5,6 +5,7 @@
 // have. A stream or a cd track is never read.
 #include "host_run.h"
 
+#include "message_texts.h"
 #include "test_files.h"
 
 #include <string>
@@ -145,7 +146,7 @@ TEST_F(FileReads, AnEnqueueDuringTheReadsLeavesTheListAsItThenIs)
                        k_unicode);
     EXPECT_EQ(run.status, 1u) << run.output;
     EXPECT_EQ(messageBoxesOf(run.output),
-              std::vector<std::string>{"Error: The playlist changed while it was being sorted; it was left as it is."});
+              std::vector<std::string>{texts::errorBox(texts::listChanged)});
     EXPECT_EQ(firstDifference(held(k_unicode, list + "#EXTINF:5,Extra\nC:\\extra.mp3\n"), run.after), "");
     expectAsExported(k_unicode);
 }

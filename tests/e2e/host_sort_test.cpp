@@ -7,6 +7,7 @@
 #include "reference_playlist.h"
 
 #include "current_entry_cases.h"
+#include "message_texts.h"
 #include "playlist_check.h"
 #include "test_files.h"
 #include "title_cut_cases.h"
@@ -223,7 +224,7 @@ TEST_F(UnicodeSort, TextAtFullLengthComesBackByteForByte)
     } cases[] = {
         {"Cyrillic, locations of 200 characters", "Ж", 200, 200, 100, nullptr},
         {"Japanese, locations of 259 characters, titles of 300", "音", 259, 259, 300, nullptr},
-        {"a Japanese location of 260 characters", "音", 259, 260, 10, "Playlist entry is too long to sort"},
+        {"a Japanese location of 260 characters", "音", 259, 260, 10, texts::entryTooLong},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,14 +8,12 @@
 #include "reference_playlist.h"
 
 #include "entry_limit_cases.h"
+#include "message_texts.h"
 #include "test_files.h"
 
 #include <string>
 
 namespace {
-
-const char k_tooLong[] = "Playlist entry is too long to sort";
-const char k_notWritten[] = "The player did not write its playlist file";
 
 const std::string k_note = "\xF0\x9F\x8E\xB5"; // four bytes, two units
 const std::string k_sun = "\xE6\x97\xA5";       // three bytes, one unit
@@ -76,8 +74,8 @@ TEST_F(PlayerLimits, AUnicodePlayersLongestEntriesSortAndOneUnitMoreIsRefused)
         std::string held;    // the playlist as the host holds it; "": as given
     } cases[] = {
         {"a URL of 1038 units beside a line of 2045 bytes", besideAWideLine(url(1038)), nullptr, ""},
-        {"a URL of 1039 units", besideAWideLine(url(1039)), k_tooLong, ""},
-        {"a URL of 1040 units, a four-byte character last", besideAWideLine(url(1040)), k_tooLong,
+        {"a URL of 1039 units", besideAWideLine(url(1039)), texts::entryTooLong, ""},
+        {"a URL of 1040 units, a four-byte character last", besideAWideLine(url(1040)), texts::entryTooLong,
          besideAWideLine(url1040)},
     };
     for (PlayerGeneration player : k_unicodePlayers) {
@@ -110,7 +108,7 @@ TEST_F(PlayerLimits, TheSharedRowsThroughTheHost)
             HostRun run = sort(text, "", player);
             ASSERT_NE(run.before.find(c.lines), std::string::npos) << "the host did not hold it";
             if (!c.kept) {
-                expectKept(run, k_tooLong);
+                expectKept(run, texts::entryTooLong);
                 continue;
             }
             EXPECT_EQ(run.status, 0u) << run.output;
@@ -132,7 +130,7 @@ TEST_F(PlayerLimits, ALocalLocationOf260UnitsIsRefused)
         SCOPED_TRACE(playerOption(player));
         HostRun run = sort(given(player, around(location)), "", player);
         ASSERT_NE(run.before.find(location), std::string::npos) << "the host did not hold it";
-        expectKept(run, k_tooLong);
+        expectKept(run, texts::entryTooLong);
     }
 }
 
@@ -143,7 +141,7 @@ TEST_F(PlayerLimits, APlayerBefore53RefusesAUrlOf300Characters)
     const std::string location = "http://radio.example/" + std::string(279, 'u');
     HostRun run = sort(crlf(around(location)), "", k_playlistFolder);
     ASSERT_NE(run.before.find(location), std::string::npos) << "the host did not hold it";
-    expectKept(run, k_tooLong);
+    expectKept(run, texts::entryTooLong);
 }
 
 // An old winamp.m3u8, with other entries than the list, is held open for
@@ -155,7 +153,7 @@ TEST_F(PlayerLimits, AHeldOldM3u8IsRefusedOnTheUnicodePlayersAndBothFilesStay)
     for (PlayerGeneration player : k_unicodePlayers) {
         SCOPED_TRACE(playerOption(player));
         HostRun run = sort(given(player, playlist), "--export-fault m3u8-held" + copyOption(), player);
-        expectKept(run, k_notWritten);
+        expectKept(run, texts::notWritten);
         expectAsExported(player);
         const std::string old = readFileBytes(copies + "\\winamp.m3u8");
         EXPECT_NE(old.find("stale-"), std::string::npos) << "the winamp.m3u8 there is this export's";
@@ -175,7 +173,7 @@ TEST_F(PlayerLimits, A59PlayerThatWroteNothingBesideAnOldFileOfFewerEntriesIsRef
     plant(k_current, "winamp.m3u8", oldUtf8, -3600);
     plant(k_current, "winamp.m3u", oldAnsi, -3600);
     HostRun run = sort(given(k_current, three), "--start-unmodified", k_current);
-    expectKept(run, k_notWritten);
+    expectKept(run, texts::notWritten);
     EXPECT_EQ(firstDifference(oldUtf8, readFileBytes(exportFolder(k_current) + "\\winamp.m3u8")), "") << "changed by the run";
     EXPECT_EQ(firstDifference(oldAnsi, readFileBytes(exportFolder(k_current) + "\\winamp.m3u")), "") << "changed by the run";
     EXPECT_EQ(readFileBytes(exportFolder(k_current) + "\\zemro.tmp"), "(missing)");

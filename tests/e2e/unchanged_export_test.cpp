@@ -7,6 +7,7 @@
 // refused with both files kept byte for byte.
 #include "host_run.h"
 
+#include "message_texts.h"
 #include "test_files.h"
 #include "which_file_cases.h"
 
@@ -23,8 +24,6 @@ const char k_playlist[] = "#EXTM3U\n#EXTINF:305,Café Привет\nC:\\Музы
 const char k_playlistInAnsi[] = "#EXTM3U\n#EXTINF:305,Café ??????\nC:\\??????\\1.mp3\n#EXTINF:90,Short\nC:\\2.mp3\n"
                                 "C:\\????????.mp3\n#EXTINF:-1,?? radio\nhttp://radio/x\n#EXTINF:90,Also short\n"
                                 "C:\\4.mp3\n";
-
-const char k_notWritten[] = "The player did not write its playlist file";
 
 // The same location with one character changed: as long as the original,
 // so that only the bytes tell them apart.
@@ -139,7 +138,7 @@ TEST_F(UnchangedExport, TheVersionTheHostGivesDecidesWhichFileIsSorted)
                 expectFileAsLeft(setup.player, "winamp.m3u8", setup.plantedUtf8);
             break;
         case k_refusedNotWritten:
-            expectKept(run, k_notWritten);
+            expectKept(run, texts::notWritten);
             expectFileAsLeft(setup.player, "winamp.m3u", setup.plantedAnsi);
             if (c.utf8 != k_noFile)
                 expectFileAsLeft(setup.player, "winamp.m3u8", setup.plantedUtf8);
@@ -174,7 +173,7 @@ TEST_F(UnchangedExport, AnUnchangedFileThatDiffersFromTheListInOneLocationIsRefu
         plant(c.player, "winamp.m3u8", utf8, c.seconds);
         plant(c.player, "winamp.m3u", ansi, c.seconds);
         HostRun run = sort(given(c.player, k_playlist), c.options + copyOption(), c.player);
-        expectKept(run, k_notWritten);
+        expectKept(run, texts::notWritten);
         EXPECT_EQ(readFileBytes(exportFolder(c.player) + "\\winamp.m3u8"), utf8) << "changed by the run";
         EXPECT_EQ(readFileBytes(exportFolder(c.player) + "\\winamp.m3u"), ansi) << "changed by the run";
     }

@@ -6,6 +6,7 @@
 #include "host_run.h"
 #include "reference_playlist.h"
 
+#include "message_texts.h"
 #include "playlist_check.h"
 #include "test_files.h"
 #include "unicode_folder.h"
@@ -62,8 +63,7 @@ TEST_F(UnicodeFolders, AFailedLoadKeepsTheCopyThereAndNamesItWhole)
         const std::wstring copy = folderOf(player) + L"\\zemro.m3u8";
         EXPECT_EQ(run.status, 1u) << run.output;
         EXPECT_EQ(messageBoxesOf(run.output),
-                  std::vector<std::string>{"Error: The player did not load the sorted playlist. Its entries are kept in " +
-                                           utf8Of(copy)})
+                  std::vector<std::string>{texts::errorBox(texts::keptIn) + utf8Of(copy)})
             << run.output;
         EXPECT_EQ(firstDifference(referenceSorted(run.before, true), readFileBytes(copy)), "");
         EXPECT_TRUE(entriesOf(run.after).empty()) << run.after;
@@ -84,7 +84,7 @@ TEST_F(UnicodeFolders, AHeldFileIsWaitedFor)
 TEST_F(UnicodeFolders, APlayerBefore53GetsAMessageAndNothingChanges)
 {
     HostRun run = sortThere(k_playlistFolder, copyOption());
-    expectKept(run, "Could not open playlist file for reading");
+    expectKept(run, texts::notOpenedForReading);
     EXPECT_EQ(firstDifference(readFileBytes(copies + "\\winamp.m3u"),
                               readFileBytes(folderOf(k_playlistFolder) + L"\\winamp.m3u")),
               "")

@@ -15,6 +15,7 @@
 
 #include "bytes_reader.h"
 #include "length_sort.h"
+#include "message_texts.h"
 #include "playlist_file.h"
 #include "read_entries.h"
 #include "reference_playlist.h"
@@ -84,16 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ReferenceOutcome expected = referenceSort(file, count, utf8);
     std::string sorted;
     const char *message = runOn(file, count, utf8, piece, failAt, &sorted);
-    const char *k_notRead = "Could not read playlist file";
     std::string got = message ? message : sorted;
     std::string wanted = expected.message.empty() ? expected.sorted : expected.message;
     // A read that fails before the bytes the outcome rests on is the run's
     // failure; one a chunk's read (ZEMRO_READ_CHUNK_CHARS) past the last of
     // them is never seen; between, the run may have read that far or not.
     if (failAt < expected.neededAtLeast)
-        wanted = k_notRead;
-    else if (failAt < expected.neededAtMost + k_readChunkChars && got == k_notRead)
-        wanted = k_notRead;
+        wanted = texts::notRead;
+    else if (failAt < expected.neededAtMost + k_readChunkChars && got == texts::notRead)
+        wanted = texts::notRead;
     if (got != wanted)
         differ(failAt != std::string::npos ? "with a read that fails" : "the outcome", wanted, got);
 

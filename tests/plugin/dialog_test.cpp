@@ -13,6 +13,7 @@
 
 #include "author.h"
 #include "dialog_layout.h"
+#include "message_texts.h"
 #include "resource.h"
 #include "test_files.h"
 
@@ -293,12 +294,12 @@ TEST_P(FailedRunTest, ShowsAnErrorAndKeepsTheDialogOpen)
 INSTANTIATE_TEST_SUITE_P(
     Dialog, FailedRunTest,
     ::testing::Values(
-        FailedRun{"NoExportedFile", 1, nullptr, "Could not open playlist file for reading", 0},
-        FailedRun{"EmptyFile", 1, "", "Reached end of file before all items read", 0},
-        FailedRun{"HeaderOnly", 1, "#EXTM3U\r\n", "Reached end of file before all items read", 0},
+        FailedRun{"NoExportedFile", 1, nullptr, texts::notOpenedForReading, 0},
+        FailedRun{"EmptyFile", 1, "", texts::endOfFile, 0},
+        FailedRun{"HeaderOnly", 1, "#EXTM3U\r\n", texts::endOfFile, 0},
         FailedRun{"FewerEntriesThanCount", 3, "#EXTM3U\r\n#EXTINF:10,Ant\r\na.mp3\r\n",
-                  "Reached end of file before all items read", 1},
-        FailedRun{"CountTooLargeToAllocate", -1, "#EXTM3U\r\n", "Could not allocate memory for items", 0}),
+                  texts::endOfFile, 1},
+        FailedRun{"CountTooLargeToAllocate", -1, "#EXTM3U\r\n", texts::noMemory, 0}),
     failedRunName);
 
 } // namespace
@@ -482,7 +483,7 @@ TEST_F(DialogTest, ACloseDuringAMessageBoxEndsTheDialogAfterTheBox)
             pressKey(dialog, VK_RETURN);
         }});
         ASSERT_EQ(captionsAndTexts(driver.boxes),
-                  std::vector<std::string>{"Error: Could not open playlist file for reading"});
+                  std::vector<std::string>{texts::errorBox(texts::notOpenedForReading)});
         EXPECT_TRUE(driver.boxes[0].ownerVisible) << "the dialog ended under its box";
         EXPECT_FALSE(IsWindow(driver.dialog));
     }
@@ -515,7 +516,7 @@ TEST_F(DialogTest, AParentWhoseAnswersPointNowhereGetsABoxNotACrash)
     EXPECT_TRUE(driver.run(parent, [this] { descriptor->config(); }));
     DestroyWindow(parent);
     EXPECT_EQ(driver.next, driver.steps.size());
-    EXPECT_EQ(captionsAndTexts(driver.boxes), std::vector<std::string>{"Error: Could not allocate memory for items"});
+    EXPECT_EQ(captionsAndTexts(driver.boxes), std::vector<std::string>{texts::errorBox(texts::noMemory)});
 }
 
 } // namespace

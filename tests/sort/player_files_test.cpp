@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "current_entry_cases.h"
+#include "message_texts.h"
 #include "playlist_check.h"
 #include "sort_run_host.h"
 #include "test_files.h"
@@ -62,7 +63,7 @@ TEST_F(PlayerFiles, AFolderWithNoRoomForTheLongerName)
 {
     host.playlistFolder = std::string(248, 'f');
     runSort(&host);
-    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Playlist file path is too long"});
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::pathTooLong)});
     EXPECT_EQ(namesOf(host.requests),
               (std::vector<RequestName>{k_lengthRequest, k_versionRequest, k_playlistFolderRequest}));
 }
@@ -146,7 +147,7 @@ TEST_F(PlayerFiles, OnlyAFileThisExportChanged)
             EXPECT_TRUE(host.messageBoxes.empty());
             EXPECT_EQ(readFileBytes(host.playlistPath), k_twoSorted);
         } else {
-            EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: The player did not write its playlist file"});
+            EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::notWritten)});
             EXPECT_EQ(readFileBytes(host.playlistPath), k_twoUnsorted);
             EXPECT_EQ(namesOf(host.requests), requestsUpToTheFile(host));
         }
@@ -212,7 +213,7 @@ TEST_F(PlayerFiles, TheVersionSaysWhichFileIsThePlayers)
             EXPECT_EQ(enqueuedName(host), ansiPath + std::string(1, '\0'));
             break;
         case k_refusedNotWritten:
-            EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: The player did not write its playlist file"});
+            EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::notWritten)});
             EXPECT_EQ(readFileBytes(ansiPath), k_twoUnsorted);
             EXPECT_EQ(readFileBytes(utf8Path), utf8Before);
             break;
@@ -254,7 +255,7 @@ TEST_F(PlayerFiles, AnUnchangedFileIsThePlayersOnlyLocationForLocation)
             EXPECT_TRUE(host.messageBoxes.empty());
             EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), k_unicodeSorted);
         } else {
-            EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: The player did not write its playlist file"});
+            EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::notWritten)});
             EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), k_unicodeUnsorted);
             EXPECT_FALSE(host.cleared);
         }
@@ -303,7 +304,7 @@ TEST_F(PlayerFiles, AnAnswerIntoMemoryFreedSinceTheLastIsNoLocation)
         writeOldFile(host.utf8PlaylistPath = host.playlistFolder + "\\winamp.m3u8", k_unicodeUnsorted);
         runSort(&host);
         host.onRequest = nullptr;
-        EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: The player did not write its playlist file"});
+        EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::notWritten)});
         EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), k_unicodeUnsorted);
         EXPECT_FALSE(host.cleared);
         VirtualFree(g_block, 0, MEM_RELEASE);
@@ -337,7 +338,7 @@ TEST_F(PlayerFiles, AnUnchangedFileThatFailsACheckIsAnOlderExport)
         SCOPED_TRACE(c.name);
         writeOldFile(host.utf8PlaylistPath, c.file);
         runSort(&host);
-        EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: The player did not write its playlist file"});
+        EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::notWritten)});
         EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), c.file);
         EXPECT_FALSE(host.cleared);
     }
@@ -432,10 +433,10 @@ TEST_F(PlayerFiles, AFaultyUtf8CopyIsTheRunsFailure)
         const char *message;
     } cases[] = {
         {"cut short", "#EXTM3U\r\n#EXTINF:200,Long\r\nC:\\Music\\long.mp3\r\n#EXTINF:90,Short\r\nC:\\Mu",
-         "Playlist file is incomplete"},
+         texts::incomplete},
         {"fewer entries", "#EXTM3U\r\n#EXTINF:200,Long\r\nC:\\Music\\long.mp3\r\n",
-         "Reached end of file before all items read"},
-        {"a location too long", "#EXTM3U\r\na\r\n" + std::string(260, 'p') + "\r\n", "Playlist entry is too long to sort"},
+         texts::endOfFile},
+        {"a location too long", "#EXTM3U\r\na\r\n" + std::string(260, 'p') + "\r\n", texts::entryTooLong},
     };
     host.playlistFolder = newFolder("playlists");
     host.exportsUtf8 = true;
@@ -455,7 +456,7 @@ TEST_F(PlayerFiles, AFaultyUtf8CopyIsTheRunsFailure)
     host.exports = false; // both files stay as the last run left them
     runSort(&host);
     CloseHandle(holder);
-    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Could not open playlist file for reading"});
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::notOpenedForReading)});
 }
 
 TEST_F(PlayerFiles, Utf8TextKeepsWhatThePlayerHolds)

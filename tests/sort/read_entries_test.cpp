@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bytes_reader.h"
+#include "message_texts.h"
 #include "read_entries.h"
 
 namespace {
@@ -41,23 +42,23 @@ TEST(ReadEntries, WhatTheRunIsTold)
     const ReadEntriesCase cases[] = {
         {"every entry, then nothing", "#EXTINF:5,T\r\na\r\nb\r\n", 2, never, ""},
         {"every entry, then empty lines", "a\r\nb\r\n" + blank, 2, never, ""},
-        {"fewer entries than the count", "a\r\n", 2, never, "Reached end of file before all items read"},
-        {"an entry more", "a\r\nb\r\n", 1, never, "Playlist file holds more items than expected"},
+        {"fewer entries than the count", "a\r\n", 2, never, texts::endOfFile},
+        {"an entry more", "a\r\nb\r\n", 1, never, texts::moreItems},
         {"an entry more, far past the last", "a\r\n" + blank + "b\r\n", 1, never,
-         "Playlist file holds more items than expected"},
+         texts::moreItems},
         {"an entry more that starts with a NUL", "a\r\n\0b\r\n"s, 1, never,
-         "Playlist file holds more items than expected"},
-        {"cut inside the last line", "a\r\nb", 2, never, "Playlist file is incomplete"},
-        {"a location too long", std::string(260, 'p') + "\r\n", 1, never, "Playlist entry is too long to sort"},
-        {"fails at once", "a\r\n", 1, 0, "Could not read playlist file"},
-        {"fails inside the entries", manyEntries, many, k_readChunkChars + 10, "Could not read playlist file"},
+         texts::moreItems},
+        {"cut inside the last line", "a\r\nb", 2, never, texts::incomplete},
+        {"a location too long", std::string(260, 'p') + "\r\n", 1, never, texts::entryTooLong},
+        {"fails at once", "a\r\n", 1, 0, texts::notRead},
+        {"fails inside the entries", manyEntries, many, k_readChunkChars + 10, texts::notRead},
         // What follows the last entry decides whether the run may go on: a
         // failure there is the run's, never a file that simply ended.
         {"fails past the last entry", "a\r\n" + blank + "b\r\n", 1, blank.size() / 2,
-         "Could not read playlist file"},
+         texts::notRead},
         {"fails among the empty lines after the last entry", "a\r\n" + blank + blank, 1, blank.size() / 2,
-         "Could not read playlist file"},
-        {"fails right after the last byte", "a\r\n" + blank, 1, 3 + blank.size(), "Could not read playlist file"},
+         texts::notRead},
+        {"fails right after the last byte", "a\r\n" + blank, 1, 3 + blank.size(), texts::notRead},
     };
     for (const ReadEntriesCase &c : cases) {
         for (size_t piece : {(size_t)7, (size_t)-1}) {

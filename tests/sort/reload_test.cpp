@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "message_texts.h"
 #include "player_requests.h"
 #include "sort_run_host.h"
 #include "test_files.h"
@@ -20,13 +21,12 @@ using Reload = PlayerRun;
 // where its entries are kept, or, with no copy, the player's file to copy.
 std::vector<std::string> keptIn(const std::string &copy)
 {
-    return {"Error: The player did not load the sorted playlist. Its entries are kept in " + copy};
+    return {texts::errorBox(texts::keptIn) + copy};
 }
 
 std::vector<std::string> notKept(const std::string &playersFile)
 {
-    return {"Error: The player did not load the sorted playlist. Copy " + playersFile +
-            " to another name before you close the player, which would write over it."};
+    return {texts::errorBox(texts::copyBefore) + playersFile + texts::copyAfter};
 }
 
 TEST_F(Reload, APlayerThatLoadsNothingLeavesACopyAndSaysWhere)
@@ -213,7 +213,7 @@ TEST_F(Reload, AFileHeldForAMomentIsWaitedFor)
             EXPECT_GE(took, c.ms - 50) << c.name;
         } else {
             SCOPED_TRACE(c.name);
-            expectRewriteRefused(host, "Could not open playlist file for writing");
+            expectRewriteRefused(host, texts::notOpenedForWriting);
             // About a second, not the whole hold.
             EXPECT_GE(took, 900u) << c.name;
             EXPECT_LT(took, 2500u) << c.name;

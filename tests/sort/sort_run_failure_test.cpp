@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "count_cases.h"
+#include "message_texts.h"
 #include "player_requests.h"
 #include "playlist_check.h"
 #include "sort_run_host.h"
@@ -40,22 +41,22 @@ TEST(SortRunFailure, LeavesThePlaylistAsItWas)
 {
     const std::string header = "#EXTM3U\r\n";
     const FailureCase cases[] = {
-        {"empty file", 1, true, "", "Reached end of file before all items read"},
-        {"header only", 1, true, header, "Reached end of file before all items read"},
-        {"info line last", 2, true, header + "a\r\n#EXTINF:5,T\r\n", "Reached end of file before all items read"},
-        {"entries after Ctrl-Z", 2, true, header + "a\r\n\x1A" "b\r\n", "Reached end of file before all items read"},
-        {"location too long", 1, true, header + std::string(260, 'p') + "\r\n", "Playlist entry is too long to sort"},
+        {"empty file", 1, true, "", texts::endOfFile},
+        {"header only", 1, true, header, texts::endOfFile},
+        {"info line last", 2, true, header + "a\r\n#EXTINF:5,T\r\n", texts::endOfFile},
+        {"entries after Ctrl-Z", 2, true, header + "a\r\n\x1A" "b\r\n", texts::endOfFile},
+        {"location too long", 1, true, header + std::string(260, 'p') + "\r\n", texts::entryTooLong},
         {"line of 1023 characters", 1, true, header + "#EXTINF:1," + std::string(1013, 't') + "\r\nx\r\n",
-         "Playlist entry is too long to sort"},
-        {"no file exported", 1, false, "", "Could not open playlist file for reading"},
+         texts::entryTooLong},
+        {"no file exported", 1, false, "", texts::notOpenedForReading},
         // The player ends every line: a last line without its end is an
         // export cut short, whose last location may be cut too.
-        {"cut inside the last location", 2, true, header + "a\r\n#EXTINF:5,T\r\nC:\\Mus", "Playlist file is incomplete"},
-        {"only the last line end missing", 1, true, header + "#EXTINF:5,T\r\nC:\\a.mp3", "Playlist file is incomplete"},
-        {"only the last LF missing", 1, true, header + "C:\\a.mp3\r", "Playlist file is incomplete"},
-        {"Ctrl-Z right after the last line", 1, true, header + "C:\\a.mp3\x1A\r\n", "Playlist file is incomplete"},
-        {"cut before the count is reached", 3, true, header + "a\r\nC:\\Mus", "Playlist file is incomplete"},
-        {"cut inside an info line", 2, true, header + "a\r\n#EXTINF:5,T", "Playlist file is incomplete"},
+        {"cut inside the last location", 2, true, header + "a\r\n#EXTINF:5,T\r\nC:\\Mus", texts::incomplete},
+        {"only the last line end missing", 1, true, header + "#EXTINF:5,T\r\nC:\\a.mp3", texts::incomplete},
+        {"only the last LF missing", 1, true, header + "C:\\a.mp3\r", texts::incomplete},
+        {"Ctrl-Z right after the last line", 1, true, header + "C:\\a.mp3\x1A\r\n", texts::incomplete},
+        {"cut before the count is reached", 3, true, header + "a\r\nC:\\Mus", texts::incomplete},
+        {"cut inside an info line", 2, true, header + "a\r\n#EXTINF:5,T", texts::incomplete},
     };
     for (const FailureCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +103,7 @@ TEST(SortRunFailure, HostFolderTooLongForThePath)
     host.count = 1;
     host.exported = "#EXTM3U\r\na\r\n";
     runSort(&host);
-    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Playlist file path is too long"});
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::pathTooLong)});
     // The folder is known before the export: no export is asked for.
     EXPECT_EQ(namesOf(host.requests),
               (std::vector<RequestName>{k_lengthRequest, k_versionRequest, k_playlistFolderRequest,
@@ -147,7 +148,7 @@ TEST(SortRunFailure, PlaylistFolderAnswerTooLongIsRefused)
         host.exported = "#EXTM3U\r\na\r\n";
         runSort(&host);
 
-        EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Playlist file path is too long"});
+        EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::pathTooLong)});
         // Refused before the export is asked for: no file anywhere.
         EXPECT_EQ(namesOf(host.requests),
                   (std::vector<RequestName>{k_lengthRequest, k_versionRequest, k_playlistFolderRequest}));
@@ -179,7 +180,7 @@ TEST(SortRunFailure, FileThatCannotBeOpenedForWriting)
     CloseHandle(g_blocker);
     g_blocker = INVALID_HANDLE_VALUE;
 
-    expectRewriteRefused(host, "Could not open playlist file for writing");
+    expectRewriteRefused(host, texts::notOpenedForWriting);
     closeSortRunHost(&host);
 }
 
@@ -233,7 +234,7 @@ TEST(SortRunFailure, SortedFileThatCannotBeOpenedForReadingIsNotReloaded)
     ASSERT_NE(g_grab.grabbed, INVALID_HANDLE_VALUE);
     CloseHandle(g_grab.grabbed);
 
-    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Could not open playlist file for reading"});
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::notOpenedForReading)});
     expectStoppedAfterExport(host);
     EXPECT_EQ(readFileBytes(host.playlistPath), "#EXTM3U\r\n#EXTINF:3,A\r\na\r\n#EXTINF:9,B\r\nb\r\n");
     expectNoNewFile(host);
@@ -282,7 +283,7 @@ TEST(SortRunFailure, WriteThatFailsOnAFullDisk)
     runSort(&host);
     DeleteFileA((host.folder + "\\filler").c_str());
 
-    expectRewriteRefused(host, "Could not write playlist file");
+    expectRewriteRefused(host, texts::notWrittenBack);
     closeSortRunHost(&host);
 }
 

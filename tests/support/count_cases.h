@@ -5,6 +5,8 @@
 #ifndef COUNT_CASES_H
 #define COUNT_CASES_H
 
+#include "message_texts.h"
+
 // Five entries out of order, so that a sort that should not have happened
 // shows: equal lengths, an unknown one, one without an info line, commas.
 // Written with LF ends; each layer gives them the ends its host writes.
@@ -21,15 +23,15 @@ struct CountCase {
 
 static const CountCase k_countCases[] = {
     {"fewer entries than the count: one more than the file holds", k_countPlaylistEntries + 1,
-     "Reached end of file before all items read"},
-    {"a thousand more", k_countPlaylistEntries + 1000, "Reached end of file before all items read"},
+     texts::endOfFile},
+    {"a thousand more", k_countPlaylistEntries + 1000, texts::endOfFile},
     {"more entries than the count: one fewer", k_countPlaylistEntries - 1,
-     "Playlist file holds more items than expected"},
-    {"just one", 1, "Playlist file holds more items than expected"},
-    {"a negative count", -1, "Could not allocate memory for items"},
-    {"the lowest negative", -2147483647L - 1, "Could not allocate memory for items"},
+     texts::moreItems},
+    {"just one", 1, texts::moreItems},
+    {"a negative count", -1, texts::noMemory},
+    {"the lowest negative", -2147483647L - 1, texts::noMemory},
     // 32 bytes an entry: 3.2 GB, more than a 32-bit process holds.
-    {"a count too large to hold", 100000000, "Could not allocate memory for items"},
+    {"a count too large to hold", 100000000, texts::noMemory},
     {"the count the file holds", k_countPlaylistEntries, nullptr},
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "message_texts.h"
 #include "playlist_check.h"
 
 struct ReferenceOutcome {
@@ -208,14 +209,11 @@ inline ReferenceOutcome referenceSort(const std::string &file, uint32_t count, b
         at = line.next;
         return line;
     };
-    const char *tooLongMessage = "Playlist entry is too long to sort";
-    const char *endMessage = "Reached end of file before all items read";
-    const char *cutMessage = "Playlist file is incomplete";
 
     size_t at = 0;
     Line header = nextLine(at);
     if (tooLong)
-        return refuse(tooLongMessage, header.needed);
+        return refuse(texts::entryTooLong, header.needed);
     bool lastEnded = header.atEnd || header.ended;
     size_t lastNeeded = header.needed;
     std::vector<Entry> entries;
@@ -224,9 +222,9 @@ inline ReferenceOutcome referenceSort(const std::string &file, uint32_t count, b
         entry.length = -1;
         Line line = nextLine(at);
         if (tooLong)
-            return refuse(tooLongMessage, line.needed);
+            return refuse(texts::entryTooLong, line.needed);
         if (line.atEnd)
-            return refuse(lastEnded ? endMessage : cutMessage, line.needed);
+            return refuse(lastEnded ? texts::endOfFile : texts::incomplete, line.needed);
         std::string text = file.substr(line.start, line.end - line.start);
         if (text.compare(0, 7, "#EXTINF") == 0) {
             entry.hasInfo = true;
@@ -247,12 +245,12 @@ inline ReferenceOutcome referenceSort(const std::string &file, uint32_t count, b
             lastEnded = line.ended;
             line = nextLine(at);
             if (tooLong)
-                return refuse(tooLongMessage, line.needed);
+                return refuse(texts::entryTooLong, line.needed);
             if (line.atEnd)
-                return refuse(lastEnded ? endMessage : cutMessage, line.needed);
+                return refuse(lastEnded ? texts::endOfFile : texts::incomplete, line.needed);
         }
         if (!locationKept(file, line.start, line.end, utf8))
-            return refuse(tooLongMessage, line.needed);
+            return refuse(texts::entryTooLong, line.needed);
         entry.location = file.substr(line.start, line.end - line.start);
         lastEnded = line.ended;
         lastNeeded = line.needed;
@@ -260,7 +258,7 @@ inline ReferenceOutcome referenceSort(const std::string &file, uint32_t count, b
     }
     // The player ends every line: without its end the export was cut short.
     if (!lastEnded)
-        return refuse(cutMessage, lastNeeded);
+        return refuse(texts::incomplete, lastNeeded);
 
     // Nothing but empty lines may follow. Past the block the run looks
     // through a window: a line longer than it may be judged before its end.
@@ -270,7 +268,7 @@ inline ReferenceOutcome referenceSort(const std::string &file, uint32_t count, b
         if (line.atEnd)
             break;
         if (line.end > line.start) {
-            out = refuse("Playlist file holds more items than expected", line.needed);
+            out = refuse(texts::moreItems, line.needed);
             if (line.needed - line.start > k_windowBytes)
                 out.neededAtLeast = line.start + k_windowBytes;
             return out;
