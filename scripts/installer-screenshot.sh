@@ -1,5 +1,5 @@
 #!/bin/bash
-# Takes the README's picture of the installer's directory page: builds the
+# Takes docs/installing.md's picture of the installer's directory page: builds the
 # release, registers a player in C:\Program Files\Winamp of the build's Wine
 # prefix, starts the installer on a virtual display, agrees to the licence,
 # captures the screen once the directory page is drawn, and removes the

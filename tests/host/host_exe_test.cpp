@@ -181,7 +181,7 @@ TEST_F(HostExeTest, HelpListsEveryOptionWithItsHelpAndTheExitStatuses)
         options.push_back(name);
         EXPECT_GT(line.size(), 24u) << name << " without its help";
     }
-    // The options of the README's "Running the stand-in host by hand", a few faults' and the help's own.
+    // The options of docs/host.md's "Running it by hand", a few faults' and the help's own.
     for (const char *option : {"--player", "--data-folder", "--plugin", "--current", "--start-unmodified",
                                "--start-saved", "--start-saved-without-lengths", "--clock-lag", "--print-before",
                                "--auto-sort", "--print-only", "--timeout-ms", "--long-entries", "--export-fault",

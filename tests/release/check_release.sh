@@ -6,7 +6,7 @@
 #   reproducible  release again into WORK/b, elsewhere, and compare bytes
 #   files         what WORK/a/dist holds
 #   tested        the release's DLL is TESTED_DLL, the one the suites sort through
-#   figures       what README.md and docs/installer.png say of the release
+#   figures       what docs/ says of the release, in words and in its picture
 #   previous      the previous release, from its commit, into WORK/previous
 #                 (exit 77, skipped, when this clone lacks the commit)
 set -u
@@ -79,27 +79,28 @@ tested)
 ($(wc -c <"$testedDll") bytes), which the suites test: both must be common.sh's SHIPPED_BUILD_TYPE build of one tree"
     ;;
 figures)
-    # Each figure is found by the words around it; a figure that is gone
-    # from there fails too, so that this check is moved along with it.
-    readme=$root/README.md
+    # Each figure is found by the words around it, in the page that gives
+    # it; a figure that is gone from there fails too, so that this check is
+    # moved along with it.
     dllSize=$(wc -c <"$dll")
     setupSize=$(wc -c <"$dist/$setup")
-    quoted() { sed -nE "s/.*$1.*/\1/p" "$readme" | head -1; }
-    expect() { # WHAT QUOTED BUILT [HOW TO UPDATE]
-        if [ -z "$2" ]; then
-            problem "README.md no longer quotes $1 where tests/release/check_release.sh looks for it"
-        elif [ "$2" != "$3" ]; then
-            problem "README.md quotes $1 as $2, the build's is $3: update that figure${4:+ ($4)}"
+    quoted() { sed -nE "s/.*$2.*/\1/p" "$root/$1" | head -1; }
+    expect() { # PAGE WHAT QUOTED BUILT [HOW TO UPDATE]
+        if [ -z "$3" ]; then
+            problem "$1 no longer quotes $2 where tests/release/check_release.sh looks for it"
+        elif [ "$3" != "$4" ]; then
+            problem "$1 quotes $2 as $3, the build's is $4: update that figure${5:+ ($5)}"
         fi
     }
-    expect "the installer's size (Installing, \"about N KB\")" \
-        "$(quoted 'the installer \(NSIS, about ([0-9]+) KB')" $(((setupSize + 512) / 1024))
-    expect "gen_zemro.dll's size (Installing, \"about N KB\")" \
-        "$(quoted '`gen_zemro\.dll` is about ([0-9]+) KB')" $(((dllSize + 512) / 1024))
-    expect "gen_zemro.dll's size (Speed, the benchmark's targets, in bytes)" \
-        "$(quoted 'gen_zemro\.dll <= [0-9]+ KB: +([0-9]+) bytes')" "$dllSize" "or run bash scripts/bench.sh again"
-    expect "the DLL's limit (Speed, the benchmark's targets, in KB)" \
-        "$(quoted 'gen_zemro\.dll <= ([0-9]+) KB:')" "$limitKb" "or run bash scripts/bench.sh again"
+    installing=docs/installing.md speed=docs/speed.md
+    expect $installing "the installer's size (\"about N KB\")" \
+        "$(quoted $installing 'the installer \(NSIS, about ([0-9]+) KB')" $(((setupSize + 512) / 1024))
+    expect $installing "gen_zemro.dll's size (\"about N KB\")" \
+        "$(quoted $installing '`gen_zemro\.dll` is about ([0-9]+) KB')" $(((dllSize + 512) / 1024))
+    expect $speed "gen_zemro.dll's size (the benchmark's targets, in bytes)" \
+        "$(quoted $speed 'gen_zemro\.dll <= [0-9]+ KB \| ([0-9]+) bytes')" "$dllSize" "or run bash scripts/bench.sh again"
+    expect $speed "the DLL's limit (the benchmark's targets, in KB)" \
+        "$(quoted $speed 'gen_zemro\.dll <= ([0-9]+) KB \|')" "$limitKb" "or run bash scripts/bench.sh again"
     # The script that takes the picture notes in it what the page shows of
     # the build; the tracked picture must show this build's.
     shown=$(identify -format '%c' "$root/docs/installer.png" 2>/dev/null)

@@ -1,5 +1,5 @@
 // A plain, slow reading and sorting of an exported playlist, written from
-// the rules the README gives and sharing nothing with the plug-in's own
+// the rules docs/players.md gives and sharing nothing with the plug-in's own
 // reader and writer: what a run must tell the user, or the exact bytes of
 // the file it must leave. The fuzzer holds the plug-in to it. Beyond the
 // first rules: a byte order mark is kept, and so is the text of an info
