@@ -9,7 +9,7 @@
 #include "host_interface.h"
 #include "player_lists.h"
 #include "playlist_generator.h"
-#include "run_measure.h"
+#include "run_timing.h"
 #include "sort_run.h"
 #include "statistics.h"
 #include "test_files.h"

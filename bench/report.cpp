@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "playlist_item.h"
+#include "run_timing.h"
 
 static long fileSize(const std::string &path)
 {

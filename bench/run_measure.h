@@ -1,6 +1,7 @@
 // The measurement of the whole run at one playlist size: timed runs, each
 // followed by the two floors of copying the same file, then runs that probe
-// the memory, all inside the real dialog with its visible bar.
+// the memory, all inside the real dialog with its visible bar; and the same
+// runs on the current player's unchanged list and on long locations.
 #ifndef RUN_MEASURE_H
 #define RUN_MEASURE_H
 
@@ -8,9 +9,6 @@
 #include <stdint.h>
 
 #include "recording_host.h"
-
-static const int k_timedRuns = 7;
-static const int k_memoryRuns = 5;
 
 // Medians over the runs; times in seconds, memory in bytes.
 struct SizeFigures {
@@ -42,17 +40,11 @@ struct LongLocationFigures {
     bool correct;
 };
 
-// Times the dialog's bar and answers the run's requests through host, which
-// must be open and own the dialog. Call once, before the first size.
-void startMeasuring(RecordingHost *host, HWND dialog);
+// Through host, which startMeasuring was given, and its dialog.
+SizeFigures measureSize(RecordingHost *host, HWND dialog, uint32_t count);
 
-SizeFigures measureSize(HWND dialog, uint32_t count);
+UnchangedFigures measureUnchangedList(RecordingHost *host, HWND dialog, uint32_t count);
 
-UnchangedFigures measureUnchangedList(HWND dialog, uint32_t count);
-
-LongLocationFigures measureLongLocations(HWND dialog, uint32_t count);
-
-// Handles what waits in the thread's queue: the bar's repaints among it.
-void pumpMessages();
+LongLocationFigures measureLongLocations(RecordingHost *host, HWND dialog, uint32_t count);
 
 #endif

@@ -19,6 +19,7 @@
 #include "report.h"
 #include "resource.h"
 #include "run_measure.h"
+#include "run_timing.h"
 #include "test_files.h"
 
 
@@ -49,9 +50,9 @@ INT_PTR CALLBACK benchDialogProc(HWND dialog, UINT message, WPARAM, LPARAM)
         UpdateWindow(dialog);
         pumpMessages();
         for (uint32_t count : k_sizes)
-            g_results.push_back(measureSize(dialog, count));
-        g_unchanged = measureUnchangedList(dialog, k_unchangedListSize);
-        g_longLocations = measureLongLocations(dialog, k_longLocationSize);
+            g_results.push_back(measureSize(&g_host, dialog, count));
+        g_unchanged = measureUnchangedList(&g_host, dialog, k_unchangedListSize);
+        g_longLocations = measureLongLocations(&g_host, dialog, k_longLocationSize);
         g_reads = measureReads(&g_host, dialog);
         EndDialog(dialog, 0);
         return TRUE;
