@@ -48,12 +48,10 @@ TEST_F(FaultInjection, ExportThatLeavesNoReadableOrWritableFile)
         const char *unicodeMessage; // the Unicode player's, when another
         const char *left;           // the host's own export, untouched, when null
     } cases[] = {
-        {"no file", "no-file", texts::notOpenedForReading,
-         texts::notWritten, "nothing"},
+        {"no file", "no-file", texts::notOpenedForReading, texts::notWritten, "nothing"},
         {"a folder instead of the file", "folder", texts::notOpenedForReading, nullptr, "a folder"},
         {"held open sharing nothing", "locked", texts::notOpenedForReading, nullptr, nullptr},
-        {"held open sharing reading only", "no-write-sharing", texts::notOpenedForWriting, nullptr,
-         nullptr},
+        {"held open sharing reading only", "no-write-sharing", texts::notOpenedForWriting, nullptr, nullptr},
     };
     // Beside the executable, and both files of the Unicode player: one of
     // them in the way is the run's failure, never a reason to take the other.
@@ -299,24 +297,23 @@ size_t longestLine(const std::string &text)
 
 TEST_F(FaultInjection, EntriesTooLongToSort)
 {
-    const std::string tooLong = texts::entryTooLong;
     const struct {
         const char *name;
         std::string playlist;
         const char *message; // none: the entry fits and the run must go through
     } cases[] = {
-        {"location of 260 without an info line", around(std::string(260, 'l') + "\n"), tooLong.c_str()},
-        {"location of 1023 characters", around("#EXTINF:60,T\n" + std::string(1023, 'l') + "\n"), tooLong.c_str()},
-        {"location of 4000 characters", around(std::string(4000, 'l') + "\n"), tooLong.c_str()},
+        {"location of 260 without an info line", around(std::string(260, 'l') + "\n"), texts::entryTooLong},
+        {"location of 1023 characters", around("#EXTINF:60,T\n" + std::string(1023, 'l') + "\n"), texts::entryTooLong},
+        {"location of 4000 characters", around(std::string(4000, 'l') + "\n"), texts::entryTooLong},
         {"title of 255 characters", around("#EXTINF:60," + std::string(255, 't') + "\nt.mp3\n"), nullptr},
         // The bounds themselves are the shared rows of entry_limit_cases.h
         // (player_limits_test.cpp); these are what lies around them. A
         // Unicode player's load reads a line of 2045 bytes whole.
         {"info line of 1023 characters", around("#EXTINF:60," + std::string(1012, 't') + "\nt.mp3\n"), nullptr},
         {"info line of 3000 characters", around("#EXTINF:60," + std::string(2989, 't') + "\nt.mp3\n"),
-         tooLong.c_str()},
+         texts::entryTooLong},
         {"the last entry too long", "#EXTM3U\n#EXTINF:9,A\na\n#EXTINF:1,B\n" + std::string(300, 'b') + "\n",
-         tooLong.c_str()},
+         texts::entryTooLong},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
