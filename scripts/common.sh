@@ -1,5 +1,5 @@
 # Shared by the project's commands: installing what is missing, building,
-# and a private Wine prefix on a virtual display.
+# and private Wine prefixes on a virtual display.
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${ZEMRO_BUILD:-$ROOT/build}
