@@ -196,7 +196,7 @@ void stopSortRun()
         g_run->stopAsked = true;
 }
 
-static void runSort(HWND dialog, HWND host)
+static void carryOutRun(HWND dialog, HWND host)
 {
     EnableWindow(progressBar, TRUE);
     SortRun run;
@@ -249,7 +249,7 @@ void sortPlaylistByLength(HWND dialog, HWND host)
     if (g_inProgress)
         return;
     g_inProgress = true;
-    runSort(dialog, host);
+    carryOutRun(dialog, host);
     g_run = NULL;
     g_inProgress = false;
 }
