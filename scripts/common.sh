@@ -1,5 +1,5 @@
 # Shared by the project's commands: installing what is missing, building,
-# and a private Wine prefix on a virtual display.
+# and private Wine prefixes on a virtual display.
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${ZEMRO_BUILD:-$ROOT/build}
@@ -9,7 +9,7 @@ JOBS=${ZEMRO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 PACKAGES="g++-mingw-w64-i686-posix cmake make wine wine32:i386 xvfb xauth
 googletest fonts-wine fonts-dejavu-core fonts-vlgothic g++ clang libclang-rt-14-dev imagemagick nsis
-zip unzip gcc-mingw-w64-x86-64-posix"
+zip unzip gcc-mingw-w64-x86-64-posix wine64"
 
 install_missing() {
     local missing=() p
@@ -101,11 +101,12 @@ build_fuzz() {
         -DZEMRO_SCRIPTS_BUILD="$BUILD" "$seconds"
 }
 
-# Must run with DISPLAY set (inside xvfb-run). Starts one persistent
-# wineserver for the prefix, so that each Wine process starts fast.
-# Scripts use run_in_wine below rather than this directly.
-start_wine() {
-    export WINEPREFIX="$BUILD/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Starts one persistent wineserver for the prefix in FOLDER, so that each
+# Wine process starts fast, and makes the prefix when it is new. ARCH is
+# its Windows, win32 or win64: with Debian's wine64 installed, a new prefix
+# would come out 64-bit unless told.
+start_prefix() { # FOLDER ARCH
+    export WINEPREFIX=$1 WINEARCH=$2 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     local fresh=0
     [ -f "$WINEPREFIX/system.reg" ] || fresh=1
     # The server starts in the prefix's folder, before wineboot would make it.
@@ -118,6 +119,13 @@ start_wine() {
         mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
         ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
     fi
+}
+
+# Must run with DISPLAY set (inside xvfb-run). The suites' prefix is
+# 32-bit, a Windows with one registry view; run_in_wine64 below gives the
+# other. Scripts use run_in_wine below rather than this directly.
+start_wine() {
+    start_prefix "$BUILD/wine" win32
     # Wine's dialog fonts hold Latin and Cyrillic letters only: linked to
     # DejaVu (Greek) and VL Gothic (Japanese), the Unicode player's list
     # shows those scripts too instead of boxes.
@@ -162,4 +170,19 @@ run_in_wine() {
     xvfb-run -a -s "-screen 0 1024x768x24" \
         bash -c 'source "$0"; start_wine; "$@"; status=$?; stop_wine; exit $status' \
         "$ROOT/scripts/common.sh" "$@"
+}
+
+# The command in a 64-bit prefix of its own (build/wine64), where a 32-bit
+# program runs as on 64-bit Windows (WoW64) and has the 64-bit registry
+# view, which the suites' prefix lacks: with a server of its own, stopped
+# after the command whatever the suites' server does meanwhile. Must run
+# with DISPLAY set, as the installer's tests do inside run_in_wine.
+run_in_wine64() {
+    (
+        start_prefix "$BUILD/wine64" win64
+        "$@"
+        status=$?
+        stop_wine
+        exit $status
+    )
 }

@@ -44,7 +44,7 @@ struct PlaylistFolder {
 };
 
 // The file of the run: which one it is, filled as it is chosen, and its
-// mark, filled as it is read.
+// mark, filled as it is read (run_read.h).
 struct RunFile {
     WCHAR path[k_pathChars];
     bool utf8;          // winamp.m3u8
@@ -71,24 +71,8 @@ void noteFilesBeforeExport(PlaylistFolder *folder);
 // Chooses the file of the run: one that this export wrote (missing before,
 // or its last write or size changed), or, on a player that writes nothing
 // for an unchanged list, one that may still be the player's list
-// (file->unchanged: confirmPlayersList must then say so). Returns the
+// (file->unchanged: players_list.h must then say so). Returns the
 // failure's message, or NULL.
 const char *chooseRunFile(const PlaylistFolder *folder, LRESULT version, RunFile *file);
-
-// After the count entries of an unchanged file were read into items, their
-// text in text (readFailure: what reading it said, or NULL): the failure's
-// message when the file is not the player's list as it stands, location for
-// location, or NULL. A file that this export wrote is the player's list.
-const char *confirmPlayersList(HWND host, const RunFile *file, const char *readFailure, const PlaylistItem *items,
-                               const char *text, uint32_t count);
-
-// How the player's list compares with a file's count entries, read into
-// items with their text in text: each entry's location is asked of the
-// player (214 for a winamp.m3u8, 211 for a winamp.m3u) and compared with
-// the file's, byte for byte as it converts. k_locationsUnknown when the
-// player does not know the request.
-enum ListMatch { k_listMatches, k_listDiffers, k_locationsUnknown };
-ListMatch matchPlayersList(HWND host, const RunFile *file, const PlaylistItem *items, const char *text,
-                           uint32_t count);
 
 #endif

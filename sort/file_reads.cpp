@@ -5,6 +5,7 @@
 #include <wchar.h>
 
 #include "player_requests.h"
+#include "players_list.h"
 #include "run_messages.h"
 #include "run_titles.h"
 
@@ -227,8 +228,7 @@ static bool listKept(const SortRun *run)
 {
     if ((uint32_t)SendMessageA(run->host, WM_WA_IPC, 0, IPC_GETLISTLENGTH) != run->count)
         return false;
-    const RunMemory *memory = &run->memory;
-    return matchPlayersList(run->host, &run->file, memory->items, memory->text, run->count) != k_listDiffers;
+    return matchPlayersList(run) != k_listDiffers;
 }
 
 const char *readUnreadEntries(SortRun *run)
@@ -242,7 +242,7 @@ const char *readUnreadEntries(SortRun *run)
     static const size_t k_commonTitleBytes = 64;
     if (reads <= SIZE_MAX / k_commonTitleBytes)
         reserveTitles(&run->memory, (size_t)reads * k_commonTitleBytes); /* answer not used */
-    startReads(&run->progress, reads);
+    startReads(&run->bar, reads);
     DWORD lastLetIn = GetTickCount();
     bool letIn = false;
     uint32_t done = 0;
@@ -253,7 +253,7 @@ const char *readUnreadEntries(SortRun *run)
         const char *failure = readEntry(run, item, request);
         if (failure)
             return failure;
-        readDone(&run->progress, ++done);
+        readDone(&run->bar, ++done);
         if (GetTickCount() - lastLetIn >= k_letInMs) {
             letSystemIn(run->dialog);
             lastLetIn = GetTickCount();

@@ -4,19 +4,23 @@
 
 #include "run_state.h"
 
-// The sort passes its comparison the two records alone: the run whose bar
-// it ticks is named here, for as long as orderByLength sorts.
-static RunProgress *g_sortingRun;
-
 int32_t compareByLength(const PlaylistItem *a, const PlaylistItem *b)
 {
-    // The sort passes no context, so the tick count lives in module state.
-    if (++compareCount > itemCount) {
-        if (g_sortingRun)
-            sortTick(g_sortingRun);
+    ++compareCount;
+    return (a->length > b->length) - (a->length < b->length);
+}
+
+// The comparison sort below holds the bar's record that compareByLength is
+// not given: after each comparison it sends the tick due every
+// itemCount + 1 of them.
+static bool comesBefore(const PlaylistItem *a, const PlaylistItem *b, RunProgress *bar)
+{
+    bool before = compareByLength(a, b) < 0;
+    if (compareCount > itemCount) {
+        sortTick(bar);
         compareCount = 0;
     }
-    return (a->length > b->length) - (a->length < b->length);
+    return before;
 }
 
 // The sort links records by index in an array of its own and never moves
@@ -25,12 +29,13 @@ static const uint32_t k_endOfList = 0xFFFFFFFFu;
 
 // Merges two sorted lists; on ties the earlier list goes first, which keeps
 // the order stable.
-static uint32_t mergeLists(const PlaylistItem *items, uint32_t *next, uint32_t earlier, uint32_t later)
+static uint32_t mergeLists(const PlaylistItem *items, uint32_t *next, uint32_t earlier, uint32_t later,
+                           RunProgress *bar)
 {
     uint32_t head = k_endOfList;
     uint32_t *tail = &head;
     while (earlier != k_endOfList && later != k_endOfList) {
-        if (compareByLength(&items[later], &items[earlier]) < 0) {
+        if (comesBefore(&items[later], &items[earlier], bar)) {
             *tail = later;
             tail = &next[later];
             later = next[later];
@@ -46,7 +51,7 @@ static uint32_t mergeLists(const PlaylistItem *items, uint32_t *next, uint32_t e
 
 // Bottom-up merge sort: pending[k] holds a sorted list of 2^k items, all of
 // them earlier in the array than those of any lower k.
-static uint32_t sortList(const PlaylistItem *items, uint32_t *next, uint32_t count)
+static uint32_t sortList(const PlaylistItem *items, uint32_t *next, uint32_t count, RunProgress *bar)
 {
     uint32_t pending[33];
     for (int k = 0; k < 33; ++k)
@@ -56,7 +61,7 @@ static uint32_t sortList(const PlaylistItem *items, uint32_t *next, uint32_t cou
         uint32_t run = i;
         int k = 0;
         for (; pending[k] != k_endOfList; ++k) {
-            run = mergeLists(items, next, pending[k], run);
+            run = mergeLists(items, next, pending[k], run, bar);
             pending[k] = k_endOfList;
         }
         pending[k] = run;
@@ -64,7 +69,7 @@ static uint32_t sortList(const PlaylistItem *items, uint32_t *next, uint32_t cou
     uint32_t head = k_endOfList;
     for (int k = 0; k < 33; ++k) {
         if (pending[k] != k_endOfList)
-            head = head == k_endOfList ? pending[k] : mergeLists(items, next, pending[k], head);
+            head = head == k_endOfList ? pending[k] : mergeLists(items, next, pending[k], head, bar);
     }
     return head;
 }
@@ -84,7 +89,7 @@ static const uint32_t k_digitValues = 1u << k_digitBits;
 
 // A stable counting sort on each 11-bit digit of the length, lowest first;
 // a digit that all keys share is skipped.
-static void sortKeys(uint64_t *keys, uint64_t *spare, uint32_t count, RunProgress *run)
+static void sortKeys(uint64_t *keys, uint64_t *spare, uint32_t count, RunProgress *bar)
 {
     static const int k_passes = (32 + k_digitBits - 1) / k_digitBits;
     uint32_t counts[k_passes][k_digitValues];
@@ -111,22 +116,19 @@ static void sortKeys(uint64_t *keys, uint64_t *spare, uint32_t count, RunProgres
         uint64_t *sorted = to;
         to = from;
         from = sorted;
-        sortTick(run);
+        sortTick(bar);
     }
     if (from != keys)
         memcpy(keys, from, count * sizeof *keys);
 }
 
-void orderByLength(const PlaylistItem *items, uint64_t *keys, uint64_t *spare, RunProgress *run)
+void orderByLength(const PlaylistItem *items, uint64_t *keys, uint64_t *spare, RunProgress *bar)
 {
-    const uint32_t count = run->count;
-    compareCount = 0;
+    const uint32_t count = itemCount;
     if (count <= k_stepByStepItems) {
         // The spare keys hold the links, two to a key.
         uint32_t *next = (uint32_t *)spare;
-        g_sortingRun = run;
-        uint32_t at = count < 2 ? 0 : sortList(items, next, count);
-        g_sortingRun = NULL;
+        uint32_t at = count < 2 ? 0 : sortList(items, next, count, bar);
         for (uint32_t i = 0; i < count; ++i) {
             keys[i] = keyOf(items[at].length, at);
             at = next[at];
@@ -135,5 +137,5 @@ void orderByLength(const PlaylistItem *items, uint64_t *keys, uint64_t *spare, R
     }
     for (uint32_t i = 0; i < count; ++i)
         keys[i] = keyOf(items[i].length, i);
-    sortKeys(keys, spare, count, run);
+    sortKeys(keys, spare, count, bar);
 }

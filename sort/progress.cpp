@@ -1,101 +1,102 @@
 #include "progress.h"
 
+#include "run_state.h"
+
 // Every message to a visible bar is a repaint. Small playlists step the bar
 // once per item; larger ones move it k_barMovesPerRun times over the whole
 // run at most, and not more often than the eye can follow, but always to the
 // exact position at the end of a phase.
 static const uint32_t k_minUpdateMs = 20;
 
-static void send(const RunProgress *run, BarUpdate update, uint32_t value)
+static void send(const RunProgress *bar, BarUpdate update, uint32_t value)
 {
-    if (run->sink)
-        run->sink->update(update, value);
+    if (bar->sink)
+        bar->sink->update(update, value);
 }
 
-static uint32_t nowMs(const RunProgress *run)
+static uint32_t nowMs(const RunProgress *bar)
 {
-    return run->sink ? run->sink->nowMs() : 0;
+    return bar->sink ? bar->sink->nowMs() : 0;
 }
 
-static bool updateDue(RunProgress *run)
+static bool updateDue(RunProgress *bar)
 {
-    if (run->count <= k_stepByStepItems)
+    if (itemCount <= k_stepByStepItems)
         return true;
-    uint32_t now = nowMs(run);
-    if (now - run->lastUpdateMs < k_minUpdateMs)
+    uint32_t now = nowMs(bar);
+    if (now - bar->lastUpdateMs < k_minUpdateMs)
         return false;
-    run->lastUpdateMs = now;
+    bar->lastUpdateMs = now;
     return true;
 }
 
-static void sendRange(RunProgress *run)
+static void sendRange(RunProgress *bar)
 {
-    uint64_t maximum = 3ull * run->count + run->reads;
-    send(run, k_barStart, maximum > INT32_MAX ? (uint32_t)INT32_MAX : (uint32_t)maximum);
-    run->lastUpdateMs = nowMs(run);
+    uint64_t maximum = 3ull * itemCount + bar->reads;
+    send(bar, k_barStart, maximum > INT32_MAX ? (uint32_t)INT32_MAX : (uint32_t)maximum);
+    bar->lastUpdateMs = nowMs(bar);
 }
 
-void startProgress(RunProgress *run, const ProgressSink *sink, uint32_t count)
+void startProgress(RunProgress *bar, const ProgressSink *sink)
 {
-    run->sink = sink;
-    run->count = count;
-    run->reads = 0;
-    sendRange(run);
+    bar->sink = sink;
+    bar->reads = 0;
+    sendRange(bar);
 }
 
 // The sort's ticks obey the same clock; the position after the sort is set
 // exactly all the same.
-void sortTick(RunProgress *run)
+void sortTick(RunProgress *bar)
 {
-    if (updateDue(run))
-        send(run, k_barStep, 0);
+    if (updateDue(bar))
+        send(bar, k_barStep, 0);
 }
 
-void startPhase(PhaseProgress *phase, RunProgress *run, uint32_t start)
+void startPhase(PhaseProgress *phase, RunProgress *bar, uint32_t start)
 {
-    phase->run = run;
+    phase->bar = bar;
     phase->start = start;
-    phase->granularity = run->count <= k_stepByStepItems
+    phase->granularity = itemCount <= k_stepByStepItems
                              ? 1
-                             : (uint32_t)((3ull * run->count + k_barMovesPerRun - 1) / k_barMovesPerRun);
+                             : (uint32_t)((3ull * itemCount + k_barMovesPerRun - 1) / k_barMovesPerRun);
 }
 
 void itemDone(const PhaseProgress *phase, uint32_t done)
 {
-    RunProgress *run = phase->run;
+    RunProgress *bar = phase->bar;
     if (phase->granularity == 1)
-        send(run, k_barStep, 0);
-    else if (done == run->count)
-        setProgressPosition(run, phase->start + done);
-    else if (done % phase->granularity == 0 && updateDue(run))
-        send(run, k_barPosition, phase->start + done);
+        send(bar, k_barStep, 0);
+    else if (done == itemCount)
+        setProgressPosition(bar, phase->start + done);
+    else if (done % phase->granularity == 0 && updateDue(bar))
+        send(bar, k_barPosition, phase->start + done);
 }
 
-void setProgressPosition(RunProgress *run, uint32_t position)
+void setProgressPosition(RunProgress *bar, uint32_t position)
 {
-    run->lastUpdateMs = nowMs(run);
-    send(run, k_barPosition, position);
+    bar->lastUpdateMs = nowMs(bar);
+    send(bar, k_barPosition, position);
 }
 
-void startReads(RunProgress *run, uint32_t reads)
+void startReads(RunProgress *bar, uint32_t reads)
 {
-    run->reads = reads;
-    sendRange(run);
+    bar->reads = reads;
+    sendRange(bar);
 }
 
 // A read may take long (a file on a slow share): the clock alone paces
 // them, and the bar moves after the first read that ends once its time is
 // due, however few reads the run has.
-void readDone(RunProgress *run, uint32_t done)
+void readDone(RunProgress *bar, uint32_t done)
 {
-    uint32_t now = nowMs(run);
-    if (done != run->reads && now - run->lastUpdateMs < k_readsUpdateMs)
+    uint32_t now = nowMs(bar);
+    if (done != bar->reads && now - bar->lastUpdateMs < k_readsUpdateMs)
         return;
-    run->lastUpdateMs = now;
-    send(run, k_barPosition, run->count + done);
+    bar->lastUpdateMs = now;
+    send(bar, k_barPosition, itemCount + done);
 }
 
-uint32_t sortedPosition(const RunProgress *run)
+uint32_t sortedPosition(const RunProgress *bar)
 {
-    return 2 * run->count + run->reads;
+    return 2 * itemCount + bar->reads;
 }

@@ -25,38 +25,37 @@ struct ProgressSink {
     uint32_t (*nowMs)(); // a millisecond clock that may wrap
 };
 
-// One run's bar: where its updates go (NULL: nowhere), how many items the
-// run has, how many of them the player reads for it, and when the bar last
-// moved.
+// The bar's record for one run: where its updates go (NULL: nowhere), how
+// many of the run's items (itemCount, run_state.h) the player reads for
+// it, and when the bar last moved.
 struct RunProgress {
     const ProgressSink *sink;
-    uint32_t count;
     uint32_t reads;
     uint32_t lastUpdateMs;
 };
 
-// Gives the bar its range for a run of count items: one unit per item read,
-// count units for the sort, one unit per item written.
-void startProgress(RunProgress *run, const ProgressSink *sink, uint32_t count);
+// Gives the bar its range for the run's itemCount items: one unit per item
+// read, itemCount units for the sort, one unit per item written.
+void startProgress(RunProgress *bar, const ProgressSink *sink);
 
-// The sort's tick: compareByLength sends one every count + 1 comparisons of
-// a small playlist, the key sort of a larger one one per pass over its
-// keys. The clock paces them like every other update.
-void sortTick(RunProgress *run);
+// The sort's tick: one every itemCount + 1 comparisons of a small
+// playlist, one per pass over the keys of a larger one. The clock paces
+// them like every other update.
+void sortTick(RunProgress *bar);
 
 struct PhaseProgress {
-    RunProgress *run;
+    RunProgress *bar;
     uint32_t start;       // bar position when the phase began
     uint32_t granularity; // items per bar update
 };
 
-void startPhase(PhaseProgress *phase, RunProgress *run, uint32_t start);
+void startPhase(PhaseProgress *phase, RunProgress *bar, uint32_t start);
 
 // done items of the phase are complete; the last one always reaches the bar.
 void itemDone(const PhaseProgress *phase, uint32_t done);
 
 // Sets the bar exactly, whatever the ticks before added up to.
-void setProgressPosition(RunProgress *run, uint32_t position);
+void setProgressPosition(RunProgress *bar, uint32_t position);
 
 // The player's reads of files, between reading and sorting, are the longest
 // part of a run that has them, one open of a file each: the bar's range
@@ -67,10 +66,10 @@ void setProgressPosition(RunProgress *run, uint32_t position);
 // bar, which has cost up to 14 ms under Wine: slower than the other
 // phases' pace, but still what the eye takes for steady.
 const uint32_t k_readsUpdateMs = 100;
-void startReads(RunProgress *run, uint32_t reads);
-void readDone(RunProgress *run, uint32_t done);
+void startReads(RunProgress *bar, uint32_t reads);
+void readDone(RunProgress *bar, uint32_t done);
 
 // Where the sort leaves the bar, and where the writing starts.
-uint32_t sortedPosition(const RunProgress *run);
+uint32_t sortedPosition(const RunProgress *bar);
 
 #endif

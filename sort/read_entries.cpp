@@ -1,12 +1,13 @@
 #include "read_entries.h"
 
 #include "run_messages.h"
+#include "run_state.h"
 
-const char *readEntries(PlaylistReader *reader, PlaylistItem *items, RunProgress *run)
+const char *readEntries(PlaylistReader *reader, PlaylistItem *items, RunProgress *bar)
 {
-    const uint32_t count = run->count;
+    const uint32_t count = itemCount;
     PhaseProgress phase;
-    startPhase(&phase, run, 0);
+    startPhase(&phase, bar, 0);
     ReadResult result = skipPlaylistHeader(reader);
     for (uint32_t i = 0; i < count && result == k_readOk; ++i) {
         result = readPlaylistEntry(reader, &items[i]);

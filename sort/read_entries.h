@@ -8,9 +8,10 @@
 #include "playlist_file.h"
 #include "progress.h"
 
-// Reads the header and the run's entries (run->count of them) into items,
-// moving run's bar through its reading phase, then makes sure that no entry
-// follows them. Returns the failure's message (run_messages.h), or NULL.
-const char *readEntries(PlaylistReader *reader, PlaylistItem *items, RunProgress *run);
+// Reads the header and the run's entries (itemCount of them, run_state.h)
+// into items, moving the bar through its reading phase, then makes sure
+// that no entry follows them. Returns the failure's message
+// (run_messages.h), or NULL.
+const char *readEntries(PlaylistReader *reader, PlaylistItem *items, RunProgress *bar);
 
 #endif

@@ -82,7 +82,7 @@ static const char *writeNewFile(SortRun *run, const WCHAR *path)
     const char *text = run->memory.text;
     const uint64_t *order = run->memory.keys;
     PhaseProgress phase;
-    startPhase(&phase, &run->progress, sortedPosition(&run->progress));
+    startPhase(&phase, &run->bar, sortedPosition(&run->bar));
     char block[k_writeBlockChars + k_itemTextChars];
     char *end = formatPlaylistHeader(block, run->file.byteOrderMark);
     bool written = true;

@@ -28,13 +28,13 @@ struct SortRun {
     HWND host;
     HWND dialog;     // the dialog the run was started from
     bool stopAsked;  // the dialog was closed: the run ends where it can with nothing changed
-    uint32_t count;  // the player's entries, asked once
+    uint32_t count;  // the player's entries, asked once; the run's start shares it (run_state.h)
     LRESULT version; // its answer to IPC_GETVERSION
     LRESULT current; // the entry current at the export, as the export answered
     PlaylistFolder folder;
     RunFile file;
     RunMemory memory;
-    RunProgress progress;
+    RunProgress bar; // the record of the dialog's bar for this run
 };
 
 #endif

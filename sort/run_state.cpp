@@ -3,3 +3,9 @@
 uint32_t itemCount;
 uint32_t compareCount;
 HWND__ *progressBar;
+
+void startRunState(uint32_t count)
+{
+    itemCount = count;
+    compareCount = 0;
+}

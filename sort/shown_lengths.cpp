@@ -57,8 +57,8 @@ const char *takeShownLengths(SortRun *run)
         shown.filelength[0] = L'\0';
         if (SendMessageW(editor, WM_USER, IPC_PE_GETINDEXTITLEW, (LPARAM)&shown) != 0)
             return NULL; // not the request it knows, or not the list it holds: no more to learn
-        shown.filetitle[255] = L'\0';
-        shown.filelength[15] = L'\0';
+        shown.filetitle[sizeof shown.filetitle / sizeof *shown.filetitle - 1] = L'\0';
+        shown.filelength[sizeof shown.filelength / sizeof *shown.filelength - 1] = L'\0';
         int32_t seconds;
         PlaylistItem *item = &memory->items[i];
         // The player's load drops the length of an info line whose title is

@@ -10,12 +10,13 @@
 #include "length_sort.h"
 #include "open_dialogs.h"
 #include "player_requests.h"
-#include "playlist_file.h"
+#include "players_list.h"
 #include "progress_bar.h"
-#include "read_entries.h"
 #include "rewrite.h"
 #include "run_messages.h"
+#include "run_read.h"
 #include "run_record.h"
+#include "run_state.h"
 #include "shown_lengths.h"
 
 static bool allocateRecords(SortRun *run)
@@ -34,58 +35,6 @@ static bool allocateRecords(SortRun *run)
     memory->items = (PlaylistItem *)(memory->spare + count);
     memory->text = NULL;
     return true;
-}
-
-// Room for the whole file, and one byte more to see its end; but never
-// more than the entries can fill, so that a file of more entries than the
-// count is found out however large it is.
-static char *allocateText(const SortRun *run, const LARGE_INTEGER *fileSize, size_t *capacity)
-{
-    uint64_t limit = playlistTextLimit(run->count, run->file.utf8);
-    uint64_t size = (uint64_t)fileSize->QuadPart;
-    uint64_t room = (size < limit ? size : limit) + 1;
-    if (room > SIZE_MAX - k_textSlack)
-        return NULL;
-    *capacity = (size_t)room;
-    return (char *)malloc((size_t)room + k_textSlack);
-}
-
-static size_t readFromHandle(void *source, char *to, size_t size)
-{
-    DWORD got;
-    if (!ReadFile((HANDLE)source, to, (DWORD)size, &got, NULL))
-        return k_readBlockFailed;
-    return got;
-}
-
-static const char *readItems(HANDLE file, SortRun *run)
-{
-    // The reader itself takes CR LF for LF and Ctrl-Z for the end.
-    LARGE_INTEGER size;
-    size_t capacity = 0;
-    if (!GetFileSizeEx(file, &size))
-        return k_notRead;
-    if (!(run->memory.text = allocateText(run, &size, &capacity)))
-        return k_noMemory;
-    run->memory.textEnd = run->memory.textRoom = capacity;
-    PlaylistReader reader;
-    startReading(&reader, readFromHandle, file, run->memory.text, capacity);
-    reader.utf8 = run->file.utf8;
-    const char *failure = readEntries(&reader, run->memory.items, &run->progress);
-    run->file.byteOrderMark = reader.byteOrderMark;
-    return failure;
-}
-
-// The file of the run is open only here, for as long as it is read.
-static const char *readRunFile(SortRun *run)
-{
-    HANDLE file = CreateFileW(run->file.path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return k_notOpenedForReading;
-    const char *failure = readItems(file, run);
-    CloseHandle(file);
-    return failure;
 }
 
 // Where the entry that was current at the export went in the sorted order,
@@ -110,17 +59,20 @@ static const char *sortFile(SortRun *run, int32_t *newCurrent)
     if (failure)
         return failure;
     failure = readRunFile(run);
-    failure = confirmPlayersList(run->host, &run->file, failure, memory->items, memory->text, run->count);
-    // An unchanged file's lengths are those of the player's last write; the
-    // playlist may show more since, read as entries scrolled into view.
-    if (!failure && run->file.unchanged)
-        failure = takeShownLengths(run);
+    if (!failure && run->file.unchanged) {
+        failure = confirmPlayersList(run);
+        // An unchanged file's lengths are those of the player's last write;
+        // the playlist may show more since, read as entries scrolled into
+        // view.
+        if (!failure)
+            failure = takeShownLengths(run);
+    }
     if (!failure)
         failure = readUnreadEntries(run);
     if (failure)
         return failure;
-    orderByLength(memory->items, memory->keys, memory->spare, &run->progress);
-    setProgressPosition(&run->progress, sortedPosition(&run->progress));
+    orderByLength(memory->items, memory->keys, memory->spare, &run->bar);
+    setProgressPosition(&run->bar, sortedPosition(&run->bar));
     *newCurrent = sortedIndexOfCurrent(run);
     failure = rewritePlaylist(run);
     // The player clears its list before it loads the file: a file that it
@@ -152,13 +104,36 @@ static bool reloadPlaylist(SortRun *run)
     return (uint32_t)SendMessageA(run->host, WM_WA_IPC, 0, IPC_GETLISTLENGTH) == run->count;
 }
 
-// The run's texts are ASCII: each character is its own UTF-16 unit.
-static WCHAR *appendText(WCHAR *to, const char *text)
+// A message box's text, built of the run's ASCII texts (each character its
+// own UTF-16 unit) and of paths, within its room however long they are.
+struct BoxText {
+    WCHAR *end;
+    const WCHAR *last; // the room's last unit, kept for the NUL
+};
+
+static void startText(BoxText *text, WCHAR *room, size_t units)
 {
-    while (*text)
-        *to++ = (WCHAR)(unsigned char)*text++;
-    *to = L'\0';
-    return to;
+    text->end = room;
+    text->last = room + units - 1;
+    *room = L'\0';
+}
+
+static WCHAR unitOf(char c)
+{
+    return (WCHAR)(unsigned char)c;
+}
+
+static WCHAR unitOf(WCHAR c)
+{
+    return c;
+}
+
+// The one copy into a box's text: what does not fit is cut.
+template <typename Unit> static void append(BoxText *text, const Unit *part)
+{
+    while (*part && text->end < text->last)
+        *text->end++ = unitOf(*part++);
+    *text->end = L'\0';
 }
 
 // A box is dismissed only by input given once it shows. Its text is
@@ -166,15 +141,19 @@ static WCHAR *appendText(WCHAR *to, const char *text)
 static void showWideMessage(HWND dialog, const WCHAR *text)
 {
     WCHAR caption[sizeof k_errorCaption];
-    appendText(caption, k_errorCaption);
+    BoxText captionText;
+    startText(&captionText, caption, sizeof caption / sizeof caption[0]);
+    append(&captionText, k_errorCaption);
     discardQueuedInput();
     MessageBoxW(dialog, text, caption, MB_OK);
 }
 
-static void showMessage(HWND dialog, const char *text)
+static void showMessage(HWND dialog, const char *message)
 {
     WCHAR wide[256]; // longer than any of the run's messages
-    appendText(wide, text);
+    BoxText text;
+    startText(&text, wide, sizeof wide / sizeof wide[0]);
+    append(&text, message);
     showWideMessage(dialog, wide);
 }
 
@@ -183,15 +162,19 @@ static void showMessage(HWND dialog, const char *text)
 static void reportNotLoaded(HWND dialog, const SortRun *run)
 {
     WCHAR copy[k_pathChars];
-    WCHAR text[2 * k_pathChars + 128];
-    WCHAR *end = appendText(text, k_notLoaded);
+    WCHAR room[2 * k_pathChars + 128];
+    BoxText text;
+    startText(&text, room, sizeof room / sizeof room[0]);
+    append(&text, k_notLoaded);
     if (keepSortedCopy(run, copy)) {
-        lstrcpyW(appendText(end, k_keptIn), copy);
+        append(&text, k_keptIn);
+        append(&text, copy);
     } else {
-        lstrcpyW(appendText(end, k_copyBefore), run->file.path);
-        appendText(text + lstrlenW(text), k_copyAfter);
+        append(&text, k_copyBefore);
+        append(&text, run->file.path);
+        append(&text, k_copyAfter);
     }
-    showWideMessage(dialog, text);
+    showWideMessage(dialog, room);
 }
 
 // Set for as long as a run goes on. A host that handles messages inside a
@@ -213,18 +196,18 @@ void stopSortRun()
         g_run->stopAsked = true;
 }
 
-static void runSort(HWND dialog, HWND host)
+static void carryOutRun(HWND dialog, HWND host)
 {
     EnableWindow(progressBar, TRUE);
-    itemCount = (uint32_t)SendMessageA(host, WM_WA_IPC, 0, IPC_GETLISTLENGTH);
-    if (itemCount == 0)
-        return;
     SortRun run;
+    run.count = (uint32_t)SendMessageA(host, WM_WA_IPC, 0, IPC_GETLISTLENGTH);
+    startRunState(run.count);
+    if (run.count == 0)
+        return;
     g_run = &run;
     run.host = host;
     run.dialog = dialog;
     run.stopAsked = false;
-    run.count = itemCount;
     // The version says which of the player's files is its own.
     run.version = SendMessageA(host, WM_WA_IPC, 0, IPC_GETVERSION);
     if (!findPlaylistFolder(host, run.version, &run.folder)) {
@@ -234,7 +217,7 @@ static void runSort(HWND dialog, HWND host)
     // Only a file that the export changed is surely its own.
     noteFilesBeforeExport(&run.folder);
     run.current = SendMessageA(host, WM_WA_IPC, 0, IPC_WRITEPLAYLIST);
-    startProgress(&run.progress, &k_barSink, run.count);
+    startProgress(&run.bar, &k_barSink);
 
     if (!allocateRecords(&run)) {
         showMessage(dialog, k_noMemory);
@@ -266,7 +249,7 @@ void sortPlaylistByLength(HWND dialog, HWND host)
     if (g_inProgress)
         return;
     g_inProgress = true;
-    runSort(dialog, host);
+    carryOutRun(dialog, host);
     g_run = NULL;
     g_inProgress = false;
 }

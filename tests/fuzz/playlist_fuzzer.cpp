@@ -33,15 +33,15 @@ static const char *runOn(const std::string &file, uint32_t count, bool utf8, siz
     BytesReader r(file, utf8, (size_t)(file.size() < limit ? file.size() : limit) + 1);
     r.source.piece = piece;
     r.source.failAt = failAt;
-    itemCount = count;
+    startRunState(count);
     std::vector<PlaylistItem> items(count);
-    RunProgress run;
-    startProgress(&run, NULL, count);
-    const char *message = readEntries(&r.reader, items.data(), &run);
+    RunProgress bar;
+    startProgress(&bar, NULL);
+    const char *message = readEntries(&r.reader, items.data(), &bar);
     if (message)
         return message;
     std::vector<uint64_t> keys(count), spare(count);
-    orderByLength(items.data(), keys.data(), spare.data(), &run);
+    orderByLength(items.data(), keys.data(), spare.data(), &bar);
     std::vector<char> block(k_itemTextChars);
     sorted->assign(block.data(), formatPlaylistHeader(block.data(), r.reader.byteOrderMark));
     for (uint32_t i = 0; i < count; ++i) {

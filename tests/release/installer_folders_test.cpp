@@ -1,6 +1,7 @@
 // Which folder the installer takes and how it names it: one entry for each
 // folder, whatever text names it; the options it reads; the entries of
-// folders that are gone; the successor's folders.
+// folders that are gone; the successor's folders; the entries that only the
+// 64-bit registry holds.
 #include "installer_fixture.h"
 
 #include <algorithm>
@@ -228,6 +229,41 @@ TEST_F(InstallerTest, FindsTheSuccessorsFolderAfterThePlayers)
     EXPECT_EQ(install(wide), k_refused);
     EXPECT_TRUE(snapshotOf(wide) == before) << namesOf(snapshotOf(wide));
     EXPECT_EQ(entriesIn(work).size(), 0u);
+}
+
+// On 64-bit Windows the entry of the player, or of its successor, may be in
+// the 64-bit registry alone, which a 32-bit installer reads only when it
+// asks for that view; its own entry stays where a 32-bit program's are.
+TEST_F(InstallerTest, FindsThePlayersEntryInThe64BitRegistry)
+{
+    if (!has64BitView())
+        GTEST_SKIP() << "this Wine prefix is 32-bit: it has no 64-bit registry view (ctest runs the test again "
+                        "as wow64.<its name>, in a 64-bit one)";
+    const struct {
+        const char *what;
+        const char *key;
+        std::string folder;
+        bool successor;
+    } cases[] = {
+        {"the player's", k_playerKey, player, false},
+        {"the successor's", k_successorKey, work + "\\WACUP", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.successor)
+            makeSuccessorIn(c.folder, 32);
+        else
+            makePlayerIn(c.folder);
+        setUninstallString(HKEY_LOCAL_MACHINE, k_64, c.key, REG_SZ, "\"" + c.folder + "\\Uninstall.exe\"");
+
+        EXPECT_EQ(install(""), 0u);
+        EXPECT_TRUE(isBuiltDll(c.folder + "\\Plugins\\gen_zemro.dll")) << c.folder;
+        EXPECT_EQ(entryOf(c.folder + "\\Plugins")["InstallLocation"], c.folder + "\\Plugins");
+
+        removeEntriesIn(work);
+        removePlayerEntries();
+        removeTree(c.folder);
+    }
 }
 
 } // namespace

@@ -120,18 +120,6 @@ TEST_F(InstallerTest, FindsThePlayersFolder)
     }
 }
 
-// On 64-bit Windows the player's entry may be in the 64-bit registry alone,
-// which a 32-bit installer reads only when it asks for that view.
-TEST_F(InstallerTest, FindsThePlayersEntryInThe64BitRegistry)
-{
-    if (!has64BitView())
-        GTEST_SKIP() << "this Wine prefix is 32-bit: it has no 64-bit registry view";
-    makePlayerIn(player);
-    setUninstallString(HKEY_LOCAL_MACHINE, k_64, k_playerKey, REG_SZ, "\"" + player + "\\UninstWA.exe\"");
-    EXPECT_EQ(install(""), 0u);
-    EXPECT_TRUE(isBuiltDll(plugins + "\\gen_zemro.dll")) << plugins + "\\gen_zemro.dll";
-}
-
 // A /D= names the folder, quoted or not: the player's is never taken in its
 // place, whether or not the folder named holds the player.
 TEST_F(InstallerTest, InstallsOnlyWhereDNames)

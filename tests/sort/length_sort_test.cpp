@@ -56,15 +56,15 @@ std::vector<PlaylistItem> itemsOf(const std::vector<int32_t> &lengths)
 }
 
 // Runs the sort the way a run does it, and puts the records in its order:
-// the count is the player's, which the run keeps as itemCount and gives its
-// bar.
+// the count is the player's, which the run's start shares with its bar and
+// its sort.
 void sortAll(std::vector<PlaylistItem> &items)
 {
-    itemCount = (uint32_t)items.size();
-    RunProgress run;
-    startProgress(&run, &k_countingSink, itemCount);
+    startRunState((uint32_t)items.size());
+    RunProgress bar;
+    startProgress(&bar, &k_countingSink);
     std::vector<uint64_t> keys(items.size()), spare(items.size());
-    orderByLength(items.data(), keys.data(), spare.data(), &run);
+    orderByLength(items.data(), keys.data(), spare.data(), &bar);
     std::vector<PlaylistItem> sorted;
     for (uint64_t key : keys)
         sorted.push_back(items.at(orderedIndex(key)));

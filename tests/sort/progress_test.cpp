@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "progress.h"
+#include "run_state.h"
 
 namespace {
 
@@ -44,12 +45,13 @@ void simulateRun(uint32_t count, uint64_t usPerStep, uint32_t startMs, uint32_t 
     g_startMs = startMs;
     g_elapsedUs = 0;
     g_sent.clear();
-    RunProgress run;
+    startRunState(count);
+    RunProgress bar;
     g_phase = k_starting;
-    startProgress(&run, &k_fakeSink, count);
+    startProgress(&bar, &k_fakeSink);
     PhaseProgress phase;
     g_phase = k_reading;
-    startPhase(&phase, &run, 0);
+    startPhase(&phase, &bar, 0);
     for (uint32_t done = 1; done <= count; ++done) {
         g_elapsedUs += usPerStep;
         itemDone(&phase, done);
@@ -57,11 +59,11 @@ void simulateRun(uint32_t count, uint64_t usPerStep, uint32_t startMs, uint32_t 
     g_phase = k_sorting;
     for (uint32_t i = 0; i < sortTicks; ++i) {
         g_elapsedUs += usPerStep;
-        sortTick(&run);
+        sortTick(&bar);
     }
-    setProgressPosition(&run, 2 * count);
+    setProgressPosition(&bar, 2 * count);
     g_phase = k_writing;
-    startPhase(&phase, &run, 2 * count);
+    startPhase(&phase, &bar, 2 * count);
     for (uint32_t done = 1; done <= count; ++done) {
         g_elapsedUs += usPerStep;
         itemDone(&phase, done);
@@ -138,8 +140,9 @@ TEST(Progress, PacedByItemsAndByTheClock)
 TEST(Progress, TheRangeOfAHugeRunStaysWithinTheBars)
 {
     g_sent.clear();
-    RunProgress run;
-    startProgress(&run, &k_fakeSink, 0x40000000u); // three times that is past the bar's signed range
+    startRunState(0x40000000u); // three times that is past the bar's signed range
+    RunProgress bar;
+    startProgress(&bar, &k_fakeSink);
     ASSERT_EQ(g_sent.size(), 1u);
     EXPECT_EQ(g_sent[0].value, (uint32_t)INT32_MAX);
 }
@@ -164,14 +167,15 @@ TEST(Progress, TheReadsMoveTheBarByTheClockAndAfterALongRead)
         SCOPED_TRACE(c.name);
         g_startMs = 0;
         g_elapsedUs = 0;
-        RunProgress run;
-        startProgress(&run, &k_fakeSink, c.count);
+        startRunState(c.count);
+        RunProgress bar;
+        startProgress(&bar, &k_fakeSink);
         g_sent.clear();
         const uint32_t reads = (uint32_t)c.readMs.size();
-        startReads(&run, reads);
+        startReads(&bar, reads);
         for (uint32_t done = 1; done <= reads; ++done) {
             g_elapsedUs += 1000ull * c.readMs[done - 1];
-            readDone(&run, done);
+            readDone(&bar, done);
         }
         ASSERT_FALSE(g_sent.empty());
         EXPECT_EQ(g_sent[0].update, k_barStart);
@@ -184,7 +188,7 @@ TEST(Progress, TheReadsMoveTheBarByTheClockAndAfterALongRead)
                 EXPECT_GE(g_sent[i].atMs - g_sent[i - 1].atMs, k_readsUpdateMs) << i;
         }
         EXPECT_EQ(positions, c.positions);
-        EXPECT_EQ(sortedPosition(&run), 2 * c.count + reads);
+        EXPECT_EQ(sortedPosition(&bar), 2 * c.count + reads);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "bytes_reader.h"
 #include "message_texts.h"
 #include "read_entries.h"
+#include "run_state.h"
 
 namespace {
 
@@ -69,9 +70,10 @@ TEST(ReadEntries, WhatTheRunIsTold)
             if (c.failAt != never)
                 r.source.failAt = header.size() + c.failAt;
             std::vector<PlaylistItem> items(c.count);
-            RunProgress run;
-            startProgress(&run, nullptr, c.count);
-            const char *message = readEntries(&r.reader, items.data(), &run);
+            startRunState(c.count);
+            RunProgress bar;
+            startProgress(&bar, nullptr);
+            const char *message = readEntries(&r.reader, items.data(), &bar);
             EXPECT_STREQ(message ? message : "", c.message) << c.name << ", pieces of " << piece;
         }
     }
