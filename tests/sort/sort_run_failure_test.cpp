@@ -64,7 +64,7 @@ TEST(SortRunFailure, LeavesThePlaylistAsItWas)
         host.count = c.count;
         host.exports = c.exports;
         host.exported = c.exported;
-        runSort(&host);
+        sortAsDialog(&host);
         expectPlaylistLeftAlone(host, c.message);
         closeSortRunHost(&host);
     }
@@ -79,7 +79,7 @@ TEST(SortRunFailure, CountsThatDisagreeWithTheFile)
         openSortRunHost(&host);
         host.count = c.count;
         host.exported = crlf(k_countPlaylist);
-        runSort(&host);
+        sortAsDialog(&host);
         if (c.message) {
             expectPlaylistLeftAlone(host, c.message);
         } else {
@@ -101,7 +101,7 @@ TEST(SortRunFailure, HostFolderTooLongForThePath)
     ASSERT_NE(host.module, nullptr);
     host.count = 1;
     host.exported = "#EXTM3U\r\na\r\n";
-    runSort(&host);
+    sortAsDialog(&host);
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Playlist file path is too long"});
     // The folder is known before the export: no export is asked for.
     EXPECT_EQ(namesOf(host.requests),
@@ -113,7 +113,7 @@ TEST(SortRunFailure, HostFolderTooLongForThePath)
     openSortRunHost(&host, 247);
     host.count = 1;
     host.exported = "#EXTM3U\r\na\r\n";
-    runSort(&host);
+    sortAsDialog(&host);
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_EQ(host.utf8PlaylistPath.size(), 259u);
     expectFullRun(host);
@@ -145,7 +145,7 @@ TEST(SortRunFailure, PlaylistFolderAnswerTooLongIsRefused)
             host.settingsFolder = host.madeFolder;
         host.count = 1;
         host.exported = "#EXTM3U\r\na\r\n";
-        runSort(&host);
+        sortAsDialog(&host);
 
         EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"Error: Playlist file path is too long"});
         // Refused before the export is asked for: no file anywhere.
@@ -174,7 +174,7 @@ TEST(SortRunFailure, FileThatCannotBeOpenedForWriting)
     host.count = 2;
     host.exported = "#EXTM3U\r\n#EXTINF:9,B\r\nb\r\n#EXTINF:3,A\r\na\r\n";
     host.onBarMessage = blockWritingAfterSort;
-    runSort(&host);
+    sortAsDialog(&host);
     ASSERT_NE(g_blocker, INVALID_HANDLE_VALUE);
     CloseHandle(g_blocker);
     g_blocker = INVALID_HANDLE_VALUE;
@@ -227,7 +227,7 @@ TEST(SortRunFailure, SortedFileThatCannotBeOpenedForReadingIsNotReloaded)
     host.count = 2;
     host.exported = "#EXTM3U\r\n#EXTINF:9,B\r\nb\r\n#EXTINF:3,A\r\na\r\n";
     host.onRequest = grabAfterExport;
-    runSort(&host);
+    sortAsDialog(&host);
     WaitForSingleObject(g_grab.thread, INFINITE);
     CloseHandle(g_grab.thread);
     ASSERT_NE(g_grab.grabbed, INVALID_HANDLE_VALUE);
@@ -279,7 +279,7 @@ TEST(SortRunFailure, WriteThatFailsOnAFullDisk)
         host.exported += "#EXTINF:" + std::to_string(150 - i) + ",Title " + std::to_string(i) + "\r\nC:\\Music\\" +
                          std::to_string(i) + ".mp3\r\n";
     host.onBarMessage = fillDiskWhenWritingStarts;
-    runSort(&host);
+    sortAsDialog(&host);
     DeleteFileA((host.folder + "\\filler").c_str());
 
     expectRewriteRefused(host, "Could not write playlist file");
