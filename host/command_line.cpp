@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "generation_help.h"
 #include "option_values.h"
 
 // How an option's value is read, and into what kind of field.
@@ -29,92 +30,57 @@ struct OptionEntry {
     const char *value;   // the name of its value in the help ("GEN"); NULL for none
     OptionKind kind;
     size_t field;        // offset in Options
-    const char *section; // printed before it, after a blank line; NULL for none
+    const char *section; // the heading of the options from it on, after a blank line; NULL for none
     const char *help;    // its lines: the first beside its name, the others as they are
+    // What the player does about it, a paragraph of its own after its help
+    // (and a generation's list); NULL for none.
+    const char *notes;
 };
 
 static const OptionEntry k_options[] = {
     {"--player", "GEN", k_generation, offsetof(Options, player.generation), "The player:",
-         "the generation it stands in for (default unicode):\n"
-         "      classic          before 2.90: answers 1 to every request it does not\n"
-         "                       know, 335 and 337 too; exports winamp.m3u beside\n"
-         "                       zemro_host.exe; version 0x2081\n"
-         "      settings-folder  2.90 to 5.10: 335 names DATA\\Settings, the export goes\n"
-         "                       there; 337 answers 1; version 0x2095\n"
-         "      playlist-folder  5.11 to 5.2x: 337 names DATA\\Playlists, the export goes\n"
-         "                       there; 335 as above; version 0x5012\n"
-         "      unicode          5.3 to 5.8: as playlist-folder, with Unicode text:\n"
-         "                       each export writes winamp.m3u in the ANSI code page\n"
-         "                       (characters it cannot hold become '?') and winamp.m3u8\n"
-         "                       in UTF-8; it reads a .m3u8 file as UTF-8 (skipping a\n"
-         "                       byte order mark) and any other as ANSI; 214 answers\n"
-         "                       an entry's location in UTF-16; version 0x5066. It\n"
-         "                       reads a line 2046 bytes at a time (the rest of a\n"
-         "                       longer one is the next line) and keeps 259 bytes of\n"
-         "                       a title; a location with :// in it, or a drive's\n"
-         "                       root, it keeps up to 1039 UTF-16 units; any other it\n"
-         "                       joins with the loaded file's folder and drops the\n"
-         "                       entry, without a word, when that is over 259 units.\n"
-         "                       Its export writes at most 1039 units of a location\n"
-         "                       and 399 of a title. These cuts, and 211's and 214's,\n"
-         "                       leave the first half of a four-byte character across\n"
-         "                       the limit: U+FFFD in UTF-8, '?' in ANSI\n"
-         "      current          5.9: as unicode, except that its winamp.m3u8 begins\n"
-         "                       with the byte order mark EF BB BF; it reads a file\n"
-         "                       that begins with the mark as UTF-8 and any other,\n"
-         "                       .m3u8 or not, as ANSI; an info line's fields between\n"
-         "                       its length and its comma (-1 group-title=\"News\",T)\n"
-         "                       stay with the entry and are written back; and its\n"
-         "                       export writes the two files only when its list was\n"
-         "                       modified (at start, by a clear, by an enqueue) since\n"
-         "                       it last wrote them, else nothing; it reads a line\n"
-         "                       2046 UTF-16 units at a time and keeps 259 units of a\n"
-         "                       title, and an info line without a title loses its\n"
-         "                       length too; version 0x5092\n"
-         "                     The version request (0) answers the version; 211 and 214\n"
-         "                     (an index in wParam) answer 0 for an index outside the\n"
-         "                     list, and at most 1039 characters of a location; 214\n"
-         "                     answers 1 before unicode, as any request a player does\n"
-         "                     not know; so do 338 and 1335, which unicode and current\n"
-         "                     answer with the playlist and settings folders in UTF-16,\n"
-         "                     and they load a file by a UTF-16 name (WM_COPYDATA 1100).\n"
-         "                     260 with wParam 1 answers the window of the\n"
-         "                     playlist editor of unicode and current (0 for any other\n"
-         "                     wParam; 1 before unicode), which answers WM_USER with\n"
-         "                     wParam 201 with an entry's title and length as the list\n"
-         "                     holds them now.\n"},
+         "the generation it stands in for (default unicode):\n",
+         "The version request (0) answers the version; 211 and 214 (an index in wParam)\n"
+         "answer 0 for an index outside the list, else the entry's location cut where the\n"
+         "Unicode players cut it. A request that a generation above does not know, it\n"
+         "answers 1, as any request a player does not know.\n"},
     {"--data-folder", "DIR", k_text, offsetof(Options, player.dataFolder), NULL,
          "DATA, the folder of Settings\\ and Playlists\\ (default: the\n"
-         "                     folder of zemro_host.exe); they are made when first needed\n"},
+         "                     folder of zemro_host.exe); they are made when first needed\n", NULL},
     {"--unicode-folders", NULL, k_flag, offsetof(Options, player.unicodeFolders), NULL,
          "end the names of Settings\\ and Playlists\\ in a space,\n"
          "                     \"Muzyka\" in Cyrillic, a space and the note U+1F3B5, which\n"
          "                     no ANSI code page holds; 335 and 337 answer them as on a\n"
-         "                     volume without short names: converted, '?' for the rest\n"},
+         "                     volume without short names: converted, '?' for the rest\n", NULL},
     {"--plugin", "DLL", k_plugin, 0 /* none */, NULL,
          "load this plug-in too, before the gen_*.dll files of the\n"
-         "                     Plugins folder beside zemro_host.exe (up to 8 times)\n"},
+         "                     Plugins folder beside zemro_host.exe (up to 8 times)\n", NULL},
     {"--current", "N", k_positive, offsetof(Options, current), NULL,
-         "make entry N (from 1) of the loaded playlist current\n"},
+         "make entry N (from 1) of the loaded playlist current\n",
+         "The current entry: the export request (120) and the position request (125)\n"
+         "answer its index from 0; the set-position request (121) with an index of the\n"
+         "playlist makes that entry current (any other index changes nothing) and leaves\n"
+         "playback alone. Clearing (101) leaves no entry but index 0; an enqueue leaves\n"
+         "the current entry as it was. The list marks it as \"> N\".\n"},
     {"--start-unmodified", NULL, k_flag, offsetof(Options, startUnmodified), NULL,
          "start with the list not modified, as if the player had\n"
-         "                     written its files since it loaded it (matters to current)\n"},
+         "                     written its files since it loaded it (matters to current)\n", NULL},
     {"--start-saved", NULL, k_flag, offsetof(Options, startSaved), NULL,
          "once the playlist is loaded, write the export's files of\n"
          "                     it, without a fault, and set their last write an hour\n"
          "                     back; then as --start-unmodified: a player that exported\n"
-         "                     its list an hour ago and has not changed it since\n"},
+         "                     its list an hour ago and has not changed it since\n", NULL},
     {"--start-saved-without-lengths", "N,N,..", k_entries, offsetof(Options, savedWithoutLengths), NULL,
          "as --start-saved, except that\n"
          "                     entries N,N,.. (from 1) of the loaded playlist are written\n"
          "                     as their location lines alone, as if the player had not\n"
          "                     yet read their titles and lengths when it wrote; the list\n"
          "                     keeps them, as read since, and its playlist editor shows\n"
-         "                     them (unicode and current)\n"},
+         "                     them (unicode and current)\n", NULL},
     {"--shown-title", "N,TEXT", k_text, offsetof(Options, shownTitle), NULL,
          "once started (after --dump-before), entry N's title is\n"
          "                     TEXT (escapes \\n \\r \\t \\\\; empty too), as a read of\n"
-         "                     its tag since may give it; the editor shows it so\n"},
+         "                     its tag since may give it; the editor shows it so\n", NULL},
     {"--reads", "FILE", k_text, offsetof(Options, reads.table), NULL,
          "what a full read of each file gives, answered to a plug-in\n"
          "                     by the generations from settings-folder (291, ANSI) and by\n"
@@ -124,74 +90,67 @@ static const OptionEntry k_options[] = {
          "                     escapes; a file not in it (or without FILE, any) reads as\n"
          "                     a missing one: its file part and -1. Each name asked is\n"
          "                     printed, \"read: <name>\" (\"quick read:\" for a quick\n"
-         "                     check); an empty or missing name ends the host (status 6)\n"},
+         "                     check); an empty or missing name ends the host (status 6)\n", NULL},
     {"--read-ms", "MS", k_count, offsetof(Options, reads.readMs), NULL,
-         "each full read takes MS milliseconds, handling no message\n"},
+         "each full read takes MS milliseconds, handling no message\n", NULL},
     {"--enqueue-during-reads", "FILE", k_text, offsetof(Options, reads.enqueueDuringReads), NULL,
          "at the first full read another program\n"
          "                     enqueues FILE, sent from a thread of its own: the host\n"
-         "                     handles it when it next takes messages\n"},
-    {"--print-before", NULL, k_flag, offsetof(Options, printBefore),
-         "The current entry: the export request (120) and the position request (125)\n"
-         "answer its index from 0; the set-position request (121) with an index of the\n"
-         "playlist makes that entry current (any other index changes nothing) and leaves\n"
-         "playback alone. Clearing (101) leaves no entry but index 0; an enqueue leaves\n"
-         "the current entry as it was. The list marks it as \"> N\".\n"
-         "\n"
-         "Runs without a person:",
-         "print the playlist once loaded\n"},
+         "                     handles it when it next takes messages\n", NULL},
+    {"--print-before", NULL, k_flag, offsetof(Options, printBefore), "Runs without a person:",
+         "print the playlist once loaded\n", NULL},
     {"--print-only", NULL, k_flag, offsetof(Options, printOnly), NULL,
-         "print the playlist and exit, showing no dialog\n"},
+         "print the playlist and exit, showing no dialog\n", NULL},
     {"--auto-sort", NULL, k_flag, offsetof(Options, autoSort), NULL,
          "open the first plug-in's dialog, press its default\n"
-         "                     button, close it, print the playlist and exit\n"},
+         "                     button, close it, print the playlist and exit\n", NULL},
     {"--presses", "N", k_count, offsetof(Options, automation.presses), NULL,
-         "press the button N times in that one opening (default 1)\n"},
+         "press the button N times in that one opening (default 1)\n", NULL},
     {"--print-press-times", NULL, k_flag, offsetof(Options, automation.printPressTimes), NULL,
-         "after each press, print \"press <n> took <ms> ms\"\n"},
+         "after each press, print \"press <n> took <ms> ms\"\n", NULL},
     {"--hold-ms", "MS", k_count, offsetof(Options, automation.holdMs), NULL,
-         "keep the dialog up MS milliseconds after the last press\n"},
+         "keep the dialog up MS milliseconds after the last press\n", NULL},
     {"--screenshot", "FILE", k_text, offsetof(Options, automation.screenshot), NULL,
-         "save the desktop as a BMP file after the last press\n"},
+         "save the desktop as a BMP file after the last press\n", NULL},
     {"--dump", "FILE", k_text, offsetof(Options, dump), NULL,
          "at exit, write the playlist to FILE in the form of the\n"
          "                     generation's own file, its text as the playlist holds it\n"
-         "                     (UTF-8 for unicode and current, with the mark for current)\n"},
+         "                     (UTF-8 for unicode and current, with the mark for current)\n", NULL},
     {"--dump-before", "FILE", k_text, offsetof(Options, dumpBefore), NULL,
-         "the same, as soon as the playlist is loaded\n"},
+         "the same, as soon as the playlist is loaded\n", NULL},
     {"--print-positions", NULL, k_flag, offsetof(Options, printPositions), NULL,
          "print \"set position: <index>\" (wParam as a signed\n"
          "                     number) for each set-position request (121), as it\n"
-         "                     arrives, whether or not it names an entry\n"},
+         "                     arrives, whether or not it names an entry\n", NULL},
     {"--timeout-ms", "MS", k_count, offsetof(Options, timeoutMs), NULL,
          "end the process with status 5 after MS milliseconds; 0\n"
          "                     never. Default: 60000 for a run with --auto-sort or\n"
-         "                     --print-only, else never: a run by hand is not ended\n"},
+         "                     --print-only, else never: a run by hand is not ended\n", NULL},
     {"--help", NULL, k_flag, offsetof(Options, help), NULL,
-         "print this and exit\n"},
+         "print this and exit\n", NULL},
     {"--long-entries", NULL, k_flag, offsetof(Options, player.longEntries), "Faults, for tests:",
          "keep every entry as the file gives it, up to 4095 bytes\n"
          "                     of a line: nothing cut, joined or dropped, and the export\n"
          "                     writes it whole (a player before 5.3 keeps 259 and 255\n"
          "                     characters of a location and a title; unicode and\n"
-         "                     current as above)\n"},
+         "                     current as above)\n", NULL},
     {"--report-version", "N", k_answer, offsetof(Options, faults.version), NULL,
          "answer the version request with N (1: a player that does\n"
-         "                     not say, as it answers any request it does not know)\n"},
+         "                     not say, as it answers any request it does not know)\n", NULL},
     {"--report-count", "N", k_answer, offsetof(Options, faults.listLength), NULL,
          "answer the list length request with N, whatever the\n"
-         "                     playlist holds\n"},
+         "                     playlist holds\n", NULL},
     {"--report-current", "N", k_answer, offsetof(Options, faults.current), NULL,
          "answer the export request with N instead of the current\n"
          "                     entry's index\n"
          "                     N of these three: -2147483648 to 4294967295, a negative\n"
-         "                     N as the 32-bit pattern it stands for\n"},
+         "                     N as the 32-bit pattern it stands for\n", NULL},
     {"--load-fault", NULL, k_flag, offsetof(Options, faults.loadFails), NULL,
-         "an enqueue (WM_COPYDATA) loads nothing\n"},
+         "an enqueue (WM_COPYDATA) loads nothing\n", NULL},
     {"--pump-during-load", NULL, k_flag, offsetof(Options, faults.pumpsDuringLoad), NULL,
          "an enqueue, once it has loaded the file, handles every\n"
          "                     window message waiting (input to the plug-in's dialog\n"
-         "                     too) before it returns\n"},
+         "                     too) before it returns\n", NULL},
     {"--export-fault", "KIND", k_fault, offsetof(Options, faults.exportFault), NULL,
          "make the export request go wrong; each applies to every\n"
          "                     file the export writes (for the unicode player winamp.m3u\n"
@@ -223,32 +182,32 @@ static const OptionEntry k_options[] = {
          "                       file's size and write it: the file stops where the disk\n"
          "                       ends (at a block's end where the disk frees whole blocks)\n"
          "      no-last-line-end write it without its last CR LF\n"
-         "                     A held file stays open until the next export or exit.\n"},
+         "                     A held file stays open until the next export or exit.\n", NULL},
     {"--editor-fault", "KIND", k_editorFault, offsetof(Options, faults.editorFault), NULL,
          "make the playlist editor of unicode and current go wrong:\n"
          "      silent           it answers 201 with 0 and fills nothing, as a window\n"
          "                       that does not know the request\n"
-         "      none             there is none: 260 with wParam 1 answers 0\n"},
+         "      none             there is none: 260 with wParam 1 answers 0\n", NULL},
     {"--hold-export", "MS", k_hold, offsetof(Options, faults.holdExportMs), NULL,
          "after each export another program (a virus scanner, say)\n"
          "                     holds each file it wrote open for MS milliseconds, sharing\n"
          "                     reading and writing but not deleting, so that the file\n"
          "                     cannot be replaced; \"forever\": until the next export or\n"
-         "                     exit. It lets go from a thread of its own.\n"},
+         "                     exit. It lets go from a thread of its own.\n", NULL},
     {"--slow-export", "MS", k_count, offsetof(Options, exporting.slowMs), NULL,
          "each export takes MS milliseconds more once its files are\n"
-         "                     written, handling no message meanwhile\n"},
+         "                     written, handling no message meanwhile\n", NULL},
     {"--export-copy", "DIR", k_text, offsetof(Options, exporting.copyFolder), NULL,
          "after each export, put a byte-exact copy of each file it\n"
          "                     left (winamp.m3u, winamp.m3u8) into DIR, and remove the\n"
-         "                     copy of a file it left none of\n"},
+         "                     copy of a file it left none of\n", NULL},
     {"--clock-lag", "S", k_count, offsetof(Options, exporting.clockLagSeconds), NULL,
          "after each export, set the last write of each file it\n"
-         "                     wrote S seconds back, as a server whose clock lags does\n"},
+         "                     wrote S seconds back, as a server whose clock lags does\n", NULL},
     {"--pause-after-export", "FILE", k_text, offsetof(Options, exporting.pauseFile), NULL,
          "after each export (and its faults), make FILE and\n"
          "                     wait until another program removes it, at most 20 s: a\n"
-         "                     test's moment to change the export's disk\n"},
+         "                     test's moment to change the export's disk\n", NULL},
 };
 
 static const char k_usageStart[] =
@@ -301,6 +260,10 @@ void printUsage()
             printf("\n%s\n", option->section);
         int n = printf("  %s%s%s", option->name, option->value ? " " : "", option->value ? option->value : "");
         printf("%*s%s", n < k_helpColumn - 1 ? k_helpColumn - n : 2, "", option->help);
+        if (option->kind == k_generation)
+            printGenerations();
+        if (option->notes)
+            printf("\n%s\n", option->notes);
     }
     printf("\n%s\nExit status:\n", k_usageEnd);
     for (size_t i = 0; i < sizeof k_exitStatuses / sizeof k_exitStatuses[0]; i++)

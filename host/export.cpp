@@ -141,7 +141,7 @@ static void writeExport(const HostPlaylist *list)
 LRESULT exportPlaylist(const HostPlaylist *list)
 {
     letGoOfHeldFiles();
-    if (g_player.generation != k_currentPlayer || g_player.listModified) {
+    if (!playerHas(k_writesOnlyChanged) || g_player.listModified) {
         writeExport(list);
         markListWritten();
     } else {
@@ -151,7 +151,7 @@ LRESULT exportPlaylist(const HostPlaylist *list)
         pauseForAnotherProgram(g_settings.pauseFile);
     if (g_settings.slowMs > 0)
         Sleep((DWORD)g_settings.slowMs);
-    return currentAnswer((LRESULT)list->current);
+    return overriddenCurrent((LRESULT)list->current);
 }
 
 bool startSaved(const HostPlaylist *list, const unsigned char *bare)

@@ -27,10 +27,13 @@ static const char k_staleLocationPrefix[] = "stale-";
 void startFaults(const FaultSettings *settings)
 {
     letGoOfHeldFiles();
-    if (settings)
-        g_settings = *settings;
-    else
-        memset(&g_settings, 0, sizeof g_settings);
+    g_settings = *settings;
+}
+
+void stopFaults()
+{
+    letGoOfHeldFiles();
+    memset(&g_settings, 0, sizeof g_settings);
 }
 
 bool exportFaultNamed(const char *name, ExportFault *fault)
@@ -80,24 +83,24 @@ EditorFault editorFault()
     return g_settings.editorFault;
 }
 
-static LRESULT answerOf(const AnswerOverride *fault, LRESULT own)
+static LRESULT overridden(const AnswerOverride *fault, LRESULT own)
 {
     return fault->given ? fault->value : own;
 }
 
-LRESULT versionAnswer(LRESULT own)
+LRESULT overriddenVersion(LRESULT own)
 {
-    return answerOf(&g_settings.version, own);
+    return overridden(&g_settings.version, own);
 }
 
-LRESULT listLengthAnswer(LRESULT own)
+LRESULT overriddenListLength(LRESULT own)
 {
-    return answerOf(&g_settings.listLength, own);
+    return overridden(&g_settings.listLength, own);
 }
 
-LRESULT currentAnswer(LRESULT own)
+LRESULT overriddenCurrent(LRESULT own)
 {
-    return answerOf(&g_settings.current, own);
+    return overridden(&g_settings.current, own);
 }
 
 bool loadFails()

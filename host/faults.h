@@ -55,9 +55,10 @@ struct FaultSettings {
                                // this long (0: not at all; k_holdForever)
 };
 
-// The faults from here on; settings all zero (or NULL) for none. Lets go
-// of the files the faults held.
+// The faults from here on (settings all zero for none), and none from here
+// on. Each lets go of the files the faults held.
 void startFaults(const FaultSettings *settings);
+void stopFaults();
 
 // Once the starting list is loaded: what a fault finds in the export's
 // folder before any export (an earlier export's winamp.m3u8).
@@ -73,11 +74,11 @@ bool editorFaultNamed(const char *name, EditorFault *fault);
 
 EditorFault editorFault();
 
-// What a request answers: the player's own answer unless a fault gives
-// another.
-LRESULT versionAnswer(LRESULT own);
-LRESULT listLengthAnswer(LRESULT own);
-LRESULT currentAnswer(LRESULT own);
+// The player's own answer to a request, or the fault's override of it
+// when one is given.
+LRESULT overriddenVersion(LRESULT own);
+LRESULT overriddenListLength(LRESULT own);
+LRESULT overriddenCurrent(LRESULT own);
 
 // An enqueue loads nothing.
 bool loadFails();

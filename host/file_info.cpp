@@ -234,8 +234,7 @@ static LRESULT answerAnsi(HWND window, FileInfoRequest *request)
 
 LRESULT fileInfoAnswer(HWND window, WPARAM record, bool wide)
 {
-    // The ANSI read from 2.90, the UTF-16 one from 5.3.
-    if (wide ? !unicodeText() : g_player.generation < k_settingsFolderPlayer)
+    if (!playerHas(wide ? k_answersWideReads : k_answersReads))
         return 1;
     if (!record)
         badRead("no record");

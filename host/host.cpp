@@ -252,7 +252,7 @@ static int runHost(const Options *options)
     if (IsWindow(window))
         DestroyWindow(window);
     playlistFree(&g_playlist);
-    startFaults(NULL); // lets go of the files it held
+    stopFaults(); // lets go of the files it held
     startFileReads(NULL);
     return status;
 }
@@ -272,8 +272,9 @@ int main(int argc, char **argv)
     g_timeoutMs = options.timeoutMs >= 0 ? options.timeoutMs : automated ? k_automatedTimeoutMs : 0;
     if (g_timeoutMs > 0)
         CloseHandle(CreateThread(NULL, 0, watchdog, NULL, 0, NULL));
-    // A real host registers the common controls before any plug-in asks for
-    // a progress bar; the plug-in relies on it.
+    // A real host registers the common controls for its own windows; a
+    // plug-in must not rely on it (gen_zemro registers its progress bar's
+    // class itself), but it finds them registered, as in the player.
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     int status = runHost(&options);

@@ -122,9 +122,9 @@ static LRESULT answerRequest(HWND window, WPARAM wParam, LPARAM request)
 {
     switch (request) {
     case k_requestVersion:
-        return versionAnswer(g_player.version);
+        return overriddenVersion(playerGeneration()->version);
     case k_requestListLength:
-        return listLengthAnswer((LRESULT)g_playlist.count);
+        return overriddenListLength((LRESULT)g_playlist.count);
     case k_requestExport:
         return exportPlaylist(&g_playlist);
     case k_requestSetPosition:
@@ -179,7 +179,7 @@ static bool enqueuedName(const COPYDATASTRUCT *data, wchar_t path[MAX_PATH])
 {
     if (!data || !data->lpData)
         return false;
-    if (data->dwData == k_enqueueWideData && unicodeText()) {
+    if (data->dwData == k_enqueueWideData && playerHas(k_takesWideLoads)) {
         DWORD units = data->cbData / sizeof(wchar_t);
         if (units == 0)
             return false;

@@ -1,5 +1,5 @@
-// Each generation is a version number, the folder its export goes to and the
-// encoding of its text; the requests and the export read them from here.
+// The running generation's folders and answers; what each generation does
+// is its row of k_generations.
 #include "player.h"
 
 #include <string.h>
@@ -9,19 +9,17 @@
 #include "requests.h"
 #include "text_coding.h"
 
-Player g_player = {k_classicPlayer, 0x2081, L"", L"", 1, 0};
+Player g_player = {k_classicPlayer, L"", L"", 1, 0};
 
-static const struct {
-    const char *name;
-    PlayerGeneration generation;
-    LRESULT version;
-} k_generations[] = {
-    {"classic", k_classicPlayer, 0x2081},
-    {"settings-folder", k_settingsFolderPlayer, 0x2095},
-    {"playlist-folder", k_playlistFolderPlayer, 0x5012},
-    {"unicode", k_unicodePlayer, 0x5066},
-    {"current", k_currentPlayer, 0x5092},
-};
+const Generation *playerGeneration()
+{
+    return &k_generations[g_player.generation];
+}
+
+bool playerHas(unsigned trait)
+{
+    return (playerGeneration()->traits & trait) != 0;
+}
 
 void markListModified()
 {
@@ -31,17 +29,6 @@ void markListModified()
 void markListWritten()
 {
     g_player.listModified = 0;
-}
-
-bool playerGenerationNamed(const char *name, PlayerGeneration *generation)
-{
-    for (size_t i = 0; i < sizeof k_generations / sizeof k_generations[0]; i++) {
-        if (strcmp(name, k_generations[i].name) == 0) {
-            *generation = k_generations[i].generation;
-            return true;
-        }
-    }
-    return false;
 }
 
 // The full name of the named folder, else the executable's, without a final
@@ -78,10 +65,6 @@ static void nameFolder(wchar_t folder[MAX_PATH], const wchar_t *data, const wcha
 void startPlayer(const PlayerSettings *settings, HostPlaylist *list)
 {
     g_player.generation = settings->generation;
-    for (size_t i = 0; i < sizeof k_generations / sizeof k_generations[0]; i++) {
-        if (k_generations[i].generation == settings->generation)
-            g_player.version = k_generations[i].version;
-    }
     wchar_t data[MAX_PATH];
     const wchar_t *found = dataFolderOf(settings->dataFolder, data) ? data : NULL;
     nameFolder(g_player.settingsFolder, found, L"Settings", settings->unicodeFolders != 0);
@@ -89,11 +72,9 @@ void startPlayer(const PlayerSettings *settings, HostPlaylist *list)
     markListModified(); // its list is loaded at start
     g_player.longEntries = settings->longEntries;
     list->utf8Text = unicodeText();
-    list->keepsFields = settings->generation == k_currentPlayer;
+    list->keepsFields = playerHas(k_keepsFields);
     list->longEntries = settings->longEntries;
-    list->limits = settings->generation == k_currentPlayer ? k_currentPlayerLimits
-                   : unicodeText()                          ? k_unicodePlayerLimits
-                                                            : k_olderPlayerLimits;
+    list->limits = playerGeneration()->limits;
 }
 
 // The data folder too: a folder named on the command line need not be there.
@@ -110,32 +91,31 @@ static bool createIfMissing(const wchar_t *folder)
 
 bool exportFolder(wchar_t folder[MAX_PATH])
 {
-    switch (g_player.generation) {
-    case k_classicPlayer:
+    switch (playerGeneration()->exportsTo) {
+    case k_besideExecutable:
         return executableFolder(folder);
-    case k_settingsFolderPlayer:
+    case k_intoSettingsFolder:
         lstrcpynW(folder, g_player.settingsFolder, MAX_PATH);
         break;
-    case k_playlistFolderPlayer:
-    case k_unicodePlayer:
-    case k_currentPlayer:
+    case k_intoPlaylistFolder:
         lstrcpynW(folder, g_player.playlistFolder, MAX_PATH);
         break;
     }
     return createIfMissing(folder);
 }
 
-// Which folder each request names, and from which generation.
+// Which folder each request names, and the trait of the generations that
+// answer it.
 static const struct {
     LPARAM request;
-    PlayerGeneration from;
+    unsigned trait;
     bool settings; // else the playlist folder
     bool wide;
 } k_folderRequests[] = {
-    {k_requestSettingsFolder, k_settingsFolderPlayer, true, false},
-    {k_requestPlaylistFolder, k_playlistFolderPlayer, false, false},
-    {k_requestPlaylistFolderWide, k_unicodePlayer, false, true},
-    {k_requestSettingsFolderWide, k_unicodePlayer, true, true}, // from 5.58: both Unicode players
+    {k_requestSettingsFolder, k_answersSettingsFolder, true, false},
+    {k_requestPlaylistFolder, k_answersPlaylistFolder, false, false},
+    {k_requestPlaylistFolderWide, k_answersWideFolders, false, true},
+    {k_requestSettingsFolderWide, k_answersWideFolders, true, true}, // from 5.58: both Unicode players
 };
 
 LRESULT folderAnswer(LPARAM request)
@@ -143,7 +123,7 @@ LRESULT folderAnswer(LPARAM request)
     static char answer[MAX_PATH];
     static wchar_t wideAnswer[MAX_PATH];
     for (size_t i = 0; i < sizeof k_folderRequests / sizeof k_folderRequests[0]; i++) {
-        if (k_folderRequests[i].request != request || g_player.generation < k_folderRequests[i].from)
+        if (k_folderRequests[i].request != request || !playerHas(k_folderRequests[i].trait))
             continue;
         const wchar_t *folder = k_folderRequests[i].settings ? g_player.settingsFolder : g_player.playlistFolder;
         createIfMissing(folder); /* answer not used: the name is the answer */
@@ -162,12 +142,7 @@ LRESULT folderAnswer(LPARAM request)
 
 bool unicodeText()
 {
-    return g_player.generation >= k_unicodePlayer;
-}
-
-bool hasPlaylistEditor()
-{
-    return g_player.generation >= k_unicodePlayer;
+    return playerHas(k_unicodeText);
 }
 
 UINT playlistCodePage()
@@ -184,9 +159,10 @@ static bool endsWithNoCase(const wchar_t *text, const wchar_t *end)
 bool loadPlaylistFile(HostPlaylist *list, const wchar_t *path)
 {
     markListModified();
-    if (!unicodeText())
+    Utf8Loads rule = playerGeneration()->utf8Loads;
+    if (rule == k_noUtf8Loads)
         return playlistAppendFile(list, path);
-    bool utf8 = g_player.generation == k_currentPlayer ? fileBeginsWithMark(path) : endsWithNoCase(path, L".m3u8");
+    bool utf8 = rule == k_utf8ByMark ? fileBeginsWithMark(path) : endsWithNoCase(path, L".m3u8");
     // A name given relative to the working folder is the host's to complete.
     wchar_t full[MAX_PATH], folder[MAX_PATH];
     DWORD n = GetFullPathNameW(path, MAX_PATH, full, NULL);
@@ -201,7 +177,7 @@ bool loadPlaylistFile(HostPlaylist *list, const wchar_t *path)
 
 FileForm ownFileForm()
 {
-    FileForm form = {NULL, 0, 0, g_player.generation == k_currentPlayer, 0, 0, NULL};
+    FileForm form = {NULL, 0, 0, playerHas(k_markedUtf8), 0, 0, NULL};
     if (unicodeText() && !g_player.longEntries) {
         form.locationUnits = k_keptLocationUnits;
         form.titleUnits = k_exportTitleUnits;

@@ -4,16 +4,8 @@
 #define HOST_PLAYER_H
 
 #include <windows.h>
+#include "generations.h"
 #include "playlist.h"
-
-// In the order the player grew them.
-enum PlayerGeneration {
-    k_classicPlayer,        // before 2.90: exports beside its executable
-    k_settingsFolderPlayer, // 2.90 to 5.10: exports into its settings folder (335)
-    k_playlistFolderPlayer, // 5.11 to 5.2x: exports into the folder 337 names
-    k_unicodePlayer,        // 5.3 to 5.8: as 5.11, and Unicode text, winamp.m3u8 too
-    k_currentPlayer,        // 5.9: as 5.3, writing only a list that changed; its files marked UTF-8
-};
 
 struct PlayerSettings {
     PlayerGeneration generation;
@@ -36,7 +28,6 @@ static const wchar_t k_unicodeFolderMark[] = L" \u041C\u0443\u0437\u044B\u043A\u
 
 struct Player {
     PlayerGeneration generation;
-    LRESULT version;                // the answer to the version request
     wchar_t settingsFolder[MAX_PATH]; // for 335 and later
     wchar_t playlistFolder[MAX_PATH]; // for 337 and later
     // The list changed since the player last wrote its files: set at start,
@@ -54,9 +45,10 @@ extern Player g_player;
 void markListModified();
 void markListWritten();
 
-// The generation of a command-line name ("classic", "unicode", ...); false
-// for a name that is none.
-bool playerGenerationNamed(const char *name, PlayerGeneration *generation);
+// The generation's row of k_generations, and whether it has a trait
+// (GenerationTrait).
+const Generation *playerGeneration();
+bool playerHas(unsigned trait);
 
 // Becomes the player the settings describe: its folders are Settings and
 // Playlists in their data folder, created when first needed. Sets how list
@@ -78,10 +70,6 @@ LRESULT folderAnswer(LPARAM request);
 // The generation's text is Unicode (5.3 and later): UTF-8 in its playlist,
 // winamp.m3u8 beside winamp.m3u in its export.
 bool unicodeText();
-
-// The generation has a playlist editor that answers a plug-in in its
-// process (playlist_editor.h): the Unicode players, 5.66 and 5.9.
-bool hasPlaylistEditor();
 
 // The code page of the playlist's text: CP_UTF8 for the Unicode players.
 UINT playlistCodePage();

@@ -65,7 +65,7 @@ HWND createPlaylistEditor(HWND owner, const HostPlaylist *list)
 
 LRESULT windowAnswer(HWND editor, WPARAM which)
 {
-    if (!hasPlaylistEditor())
+    if (!playerHas(k_playlistEditor))
         return 1;
     if (which != k_playlistEditorWindow || editorFault() == k_editorNone)
         return 0;

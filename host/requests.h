@@ -1,8 +1,7 @@
 // The requests a plug-in sends the player's main window, by the numbers the
 // player publishes for them. This is the host's own copy, kept apart from
-// the plug-in's (plugin/host_interface.h): a wrong number on either side
-// then shows as a request the other does not answer. A test checks that the
-// two agree.
+// the plug-in's own: a wrong number on either side then shows as a request
+// the other does not answer. A test checks that the two agree.
 #ifndef HOST_REQUESTS_H
 #define HOST_REQUESTS_H
 

@@ -209,7 +209,7 @@ protected:
                                      const std::string &slowStep)
     {
         User user;
-        user.signal = exportFolder(k_unicode) + "\\winamp.m3u8";
+        user.signal = exportFolder(k_unicodePlayer) + "\\winamp.m3u8";
         DeleteFileA(user.signal.c_str()); // an earlier run's
         user.input = input;
         user.hostExe = hostExe;
@@ -289,7 +289,7 @@ TEST_F(DialogInput, ACloseDuringThePlayersReadsEndsTheRunThere)
             << run.output;
         EXPECT_LT(printedLines(run.output, "read: ").size(), 5u) << "the reads went on";
         EXPECT_EQ(firstDifference(run.before, run.after), "");
-        expectAsExported(k_unicode);
+        expectAsExported(k_unicodePlayer);
     }
 }
 

@@ -55,15 +55,15 @@ TEST_F(FaultInjection, ExportThatLeavesNoReadableOrWritableFile)
     };
     // Beside the executable, and both files of the Unicode player: one of
     // them in the way is the run's failure, never a reason to take the other.
-    for (PlayerGeneration player : {k_classic, k_unicode}) {
+    for (PlayerGeneration player : {k_classicPlayer, k_unicodePlayer}) {
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(playerOption(player)) + ": " + c.name);
             HostRun run = sort(crlf(k_playlist), std::string("--export-fault ") + c.fault, player);
-            expectKept(run, player == k_unicode && c.unicodeMessage ? c.unicodeMessage : c.message);
+            expectKept(run, player == k_unicodePlayer && c.unicodeMessage ? c.unicodeMessage : c.message);
             // The host exports in the form of its dumps, so each file must
             // still be the one it wrote.
             std::vector<std::string> names = {"\\winamp.m3u"};
-            if (player == k_unicode)
+            if (player == k_unicodePlayer)
                 names.push_back("\\winamp.m3u8");
             for (const std::string &name : names)
                 EXPECT_EQ(leftBehind(exportFolder(player) + name), c.left ? c.left : run.before) << name;
@@ -83,8 +83,8 @@ TEST_F(FaultInjection, ExportsThatAreThisOnesWhateverTheirTimeOrCutShort)
         std::vector<PlayerGeneration> players;
     } cases[] = {
         {"written, its time an hour back", "stale", nullptr,
-         {k_classic, k_settingsFolder, k_playlistFolder, k_unicode}},
-        {"no line end after the last line", "no-last-line-end", texts::incomplete, {k_classic, k_unicode}},
+         {k_classicPlayer, k_settingsFolderPlayer, k_playlistFolderPlayer, k_unicodePlayer}},
+        {"no line end after the last line", "no-last-line-end", texts::incomplete, {k_classicPlayer, k_unicodePlayer}},
     };
     for (const auto &c : cases) {
         for (PlayerGeneration player : c.players) {
@@ -125,7 +125,7 @@ TEST_F(FaultInjection, AnOldM3u8BesideAFreshM3uIsRefusedAndBothFilesStay)
                            std::string("--export-fault ") + fault + copyOption());
         EXPECT_EQ(run.before, crlf(k_unicodePlaylist));
         expectKept(run, texts::notWritten);
-        expectAsExported(k_unicode);
+        expectAsExported(k_unicodePlayer);
         EXPECT_NE(readFileBytes(copies + "\\winamp.m3u8").find("stale-"), std::string::npos)
             << "the winamp.m3u8 there is this export's";
     }
@@ -133,7 +133,7 @@ TEST_F(FaultInjection, AnOldM3u8BesideAFreshM3uIsRefusedAndBothFilesStay)
     SCOPED_TRACE("an old winamp.m3u8 that holds the player's list");
     HostRun run = sort(crlf(k_unicodePlaylist), "--start-saved --export-fault m3u-only" + copyOption());
     expectKept(run, texts::notWritten);
-    expectAsExported(k_unicode);
+    expectAsExported(k_unicodePlayer);
 }
 
 // A player before 5.3 writes no winamp.m3u8: one in its folder is a newer
@@ -152,11 +152,11 @@ TEST_F(FaultInjection, APlayerBefore53SortsWinampM3uWhateverWinampM3u8IsBesideIt
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        plant(k_playlistFolder, "winamp.m3u8", other, c.seconds);
-        HostRun run = sort(crlf(k_playlist), "", k_playlistFolder);
+        plant(k_playlistFolderPlayer, "winamp.m3u8", other, c.seconds);
+        HostRun run = sort(crlf(k_playlist), "", k_playlistFolderPlayer);
         expectSorted(run);
-        EXPECT_EQ(readFileBytes(exportFolder(k_playlistFolder) + "\\winamp.m3u"), run.after) << "not the file sorted";
-        EXPECT_EQ(firstDifference(other, readFileBytes(exportFolder(k_playlistFolder) + "\\winamp.m3u8")), "") << "changed by the run";
+        EXPECT_EQ(readFileBytes(exportFolder(k_playlistFolderPlayer) + "\\winamp.m3u"), run.after) << "not the file sorted";
+        EXPECT_EQ(firstDifference(other, readFileBytes(exportFolder(k_playlistFolderPlayer) + "\\winamp.m3u8")), "") << "changed by the run";
     }
 }
 
@@ -166,10 +166,10 @@ TEST_F(FaultInjection, APlayerBefore53SortsWinampM3uWhateverWinampM3u8IsBesideIt
 TEST_F(FaultInjection, AReloadThatLoadsNothingLeavesTheSortedPlaylistInACopy)
 {
     const std::string start = texts::errorBox(texts::keptIn);
-    for (PlayerGeneration player : {k_classic, k_unicode}) {
+    for (PlayerGeneration player : {k_classicPlayer, k_unicodePlayer}) {
         SCOPED_TRACE(playerOption(player));
         HostRun run = sort(crlf(k_playlist), "--load-fault", player);
-        const std::string copy = exportFolder(player) + (player == k_unicode ? "\\zemro.m3u8" : "\\zemro.m3u");
+        const std::string copy = exportFolder(player) + (player == k_unicodePlayer ? "\\zemro.m3u8" : "\\zemro.m3u");
         EXPECT_EQ(run.status, 1u) << run.output;
         std::vector<std::string> boxes = messageBoxesOf(run.output);
         ASSERT_EQ(boxes.size(), 1u) << run.output;
@@ -203,7 +203,7 @@ TEST_F(FaultInjection, AFileHeldAfterTheExportIsWaitedForAboutASecond)
             continue;
         }
         expectKept(run, c.message);
-        expectAsExported(k_unicode);
+        expectAsExported(k_unicodePlayer);
         long ms = firstPressMs(run.output);
         EXPECT_GE(ms, 800) << "it gave up long before a second\n" << run.output;
         EXPECT_LT(ms, 10000) << run.output;
@@ -242,7 +242,7 @@ TEST_F(FaultInjection, ReadOnlyFile)
 {
     ASSERT_EQ(remount("rw"), "");
     placeHost(switchableDisk() + "\\host-" + std::to_string(GetCurrentProcessId()));
-    for (PlayerGeneration player : {k_classic, k_unicode}) {
+    for (PlayerGeneration player : {k_classicPlayer, k_unicodePlayer}) {
         SCOPED_TRACE(playerOption(player));
         HostRun run = sort(crlf(k_playlist), "--export-fault read-only" + copyOption() +
                                                  " --pause-after-export \"" + switchableDisk() + ".ro\"",
@@ -392,7 +392,7 @@ TEST_F(FaultInjection, AFullDiskLeavesThePlayersFileAsItWasWritten)
         {"cut-short", texts::incomplete},
     };
     for (const auto &f : faults) {
-        for (PlayerGeneration player : {k_classic, k_unicode}) {
+        for (PlayerGeneration player : {k_classicPlayer, k_unicodePlayer}) {
             SCOPED_TRACE(std::string(playerOption(player)) + ": " + f.fault);
             HostRun run = sort(playlist, std::string("--export-fault ") + f.fault + copyOption(),
                                player);
@@ -401,7 +401,7 @@ TEST_F(FaultInjection, AFullDiskLeavesThePlayersFileAsItWasWritten)
             expectKept(run, f.message);
             EXPECT_EQ(entriesOf(run.before).size(), 2500u);
             std::vector<std::string> names = {"winamp.m3u"};
-            if (player == k_unicode)
+            if (player == k_unicodePlayer)
                 names.push_back("winamp.m3u8");
             for (const std::string &name : names) {
                 SCOPED_TRACE(name);
@@ -435,11 +435,11 @@ TEST_F(FaultInjection, HostFolderTooLongForThePath)
         size_t folderChars;
         const char *message;
     } cases[] = {
-        {k_classic, 247, nullptr}, // its winamp.m3u8's name is 259 characters: it just fits
-        {k_classic, 248, texts::pathTooLong},
-        {k_classic, 253, texts::pathTooLong},
-        {k_unicode, 237, nullptr},
-        {k_unicode, 238, texts::pathTooLong},
+        {k_classicPlayer, 247, nullptr}, // its winamp.m3u8's name is 259 characters: it just fits
+        {k_classicPlayer, 248, texts::pathTooLong},
+        {k_classicPlayer, 253, texts::pathTooLong},
+        {k_unicodePlayer, 237, nullptr},
+        {k_unicodePlayer, 238, texts::pathTooLong},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(playerOption(c.player)) + ", " + std::to_string(c.folderChars));

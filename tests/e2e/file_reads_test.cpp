@@ -34,7 +34,7 @@ protected:
     // The playlist as the generation's player holds and dumps it.
     std::string held(PlayerGeneration player, const std::string &lines)
     {
-        return (player == k_current ? k_utf8Mark : "") + crlf("#EXTM3U\n" + lines);
+        return (player == k_currentPlayer ? k_utf8Mark : "") + crlf("#EXTM3U\n" + lines);
     }
 };
 
@@ -68,7 +68,7 @@ TEST_F(FileReads, UnreadEntriesSortByTheLengthsThePlayerReads)
         ASSERT_EQ(run.before, held(player, list)) << run.output;
         EXPECT_EQ(run.status, 0u) << run.output;
         EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
-        if (player == k_classic) {
+        if (player == k_classicPlayer) {
             // Before 2.90 the player knows no read: every unread entry stays
             // unknown.
             EXPECT_EQ(printedLines(run.output, "read: "), std::vector<std::string>{});
@@ -105,11 +105,11 @@ TEST_F(FileReads, UnreadEntriesSortByTheLengthsThePlayerReads)
 TEST_F(FileReads, AnUnchangedFileHasItsUnreadEntriesRead)
 {
     const std::string list = "C:\\a.mp3\n#EXTINF:20,Bee\nC:\\b.mp3\nC:\\c.mp3\nC:\\d.mp3\n";
-    HostRun run = sort(held(k_current, list),
-                       "--start-saved" + readsOption({{"C:\\a.mp3", 30, "Ay"}, {"C:\\c.mp3", 10, "Sea"}}), k_current);
+    HostRun run = sort(held(k_currentPlayer, list),
+                       "--start-saved" + readsOption({{"C:\\a.mp3", 30, "Ay"}, {"C:\\c.mp3", 10, "Sea"}}), k_currentPlayer);
     EXPECT_EQ(run.status, 0u) << run.output;
     EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
-    EXPECT_EQ(firstDifference(held(k_current, "C:\\d.mp3\n#EXTINF:10,Sea\nC:\\c.mp3\n#EXTINF:20,Bee\nC:\\b.mp3\n"
+    EXPECT_EQ(firstDifference(held(k_currentPlayer, "C:\\d.mp3\n#EXTINF:10,Sea\nC:\\c.mp3\n#EXTINF:20,Bee\nC:\\b.mp3\n"
                                               "#EXTINF:30,Ay\nC:\\a.mp3\n"),
                               run.after),
               "");
@@ -121,13 +121,13 @@ TEST_F(FileReads, AReadsTitleIsWrittenOnOneLineAndCutAsEveryTitle)
 {
     const std::string note = "\xF0\x9F\x8E\xB5"; // two UTF-16 units
     const std::string x253(253, 'x');
-    HostRun run = sort(held(k_current, "C:\\a.mp3\nC:\\b.mp3\nC:\\c.mp3\n"),
+    HostRun run = sort(held(k_currentPlayer, "C:\\a.mp3\nC:\\b.mp3\nC:\\c.mp3\n"),
                        readsOption({{"C:\\a.mp3", 3, "Line one\\r\\nLine two"},
                                     {"C:\\b.mp3", 2, x253 + note + note + std::string(45, 'y')},
                                     {"C:\\c.mp3", 1, "Tab\\there " + note}}),
-                       k_current);
+                       k_currentPlayer);
     EXPECT_EQ(run.status, 0u) << run.output;
-    EXPECT_EQ(firstDifference(held(k_current, "#EXTINF:1,Tab here " + note + "\nC:\\c.mp3\n#EXTINF:2," + x253 +
+    EXPECT_EQ(firstDifference(held(k_currentPlayer, "#EXTINF:1,Tab here " + note + "\nC:\\c.mp3\n#EXTINF:2," + x253 +
                                                   note + note + "\nC:\\b.mp3\n#EXTINF:3,Line one  Line two\n"
                                                   "C:\\a.mp3\n"),
                               run.after),
@@ -140,15 +140,15 @@ TEST_F(FileReads, AnEnqueueDuringTheReadsLeavesTheListAsItThenIs)
 {
     ASSERT_TRUE(writeFileBytes(work + "\\extra.m3u8", crlf("#EXTM3U\n#EXTINF:5,Extra\nC:\\extra.mp3\n")));
     const std::string list = "C:\\a.mp3\nC:\\b.mp3\nC:\\c.mp3\n";
-    HostRun run = sort(held(k_unicode, list),
+    HostRun run = sort(held(k_unicodePlayer, list),
                        "--read-ms 100 --enqueue-during-reads \"" + work + "\\extra.m3u8\"" + copyOption() +
                            readsOption({{"C:\\a.mp3", 30, "A"}, {"C:\\b.mp3", 20, "B"}, {"C:\\c.mp3", 10, "C"}}),
-                       k_unicode);
+                       k_unicodePlayer);
     EXPECT_EQ(run.status, 1u) << run.output;
     EXPECT_EQ(messageBoxesOf(run.output),
               std::vector<std::string>{texts::errorBox(texts::listChanged)});
-    EXPECT_EQ(firstDifference(held(k_unicode, list + "#EXTINF:5,Extra\nC:\\extra.mp3\n"), run.after), "");
-    expectAsExported(k_unicode);
+    EXPECT_EQ(firstDifference(held(k_unicodePlayer, list + "#EXTINF:5,Extra\nC:\\extra.mp3\n"), run.after), "");
+    expectAsExported(k_unicodePlayer);
 }
 
 } // namespace

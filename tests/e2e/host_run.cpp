@@ -4,46 +4,43 @@
 #include "reference_playlist.h"
 #include "test_files.h"
 
+#include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
 #include <algorithm>
 
-static const struct {
-    const char *option;
-    const char *label;
-    const char *subfolder;
-    const char *sortedFile;
-} k_players[] = {
-    {"classic", "Classic", "", "winamp.m3u"},
-    {"settings-folder", "SettingsFolder", "\\Settings", "winamp.m3u"},
-    {"playlist-folder", "PlaylistFolder", "\\Playlists", "winamp.m3u"},
-    {"unicode", "Unicode", "\\Playlists", "winamp.m3u8"},
-    {"current", "Current", "\\Playlists", "winamp.m3u8"},
-};
-
 bool unicodePlayer(PlayerGeneration player)
 {
-    return player >= k_unicode;
+    return (k_generations[player].traits & k_unicodeText) != 0;
 }
 
 const char *playerOption(PlayerGeneration player)
 {
-    return k_players[player].option;
+    return k_generations[player].name;
 }
 
-const char *playerLabel(PlayerGeneration player)
+// Its name in words that each begin with a capital, run together.
+std::string playerLabel(PlayerGeneration player)
 {
-    return k_players[player].label;
+    std::string label;
+    bool wordStart = true;
+    for (const char *c = k_generations[player].name; *c; c++) {
+        if (*c != '-')
+            label += wordStart ? (char)toupper((unsigned char)*c) : *c;
+        wordStart = *c == '-';
+    }
+    return label;
 }
 
 const char *exportSubfolder(PlayerGeneration player)
 {
-    return k_players[player].subfolder;
+    static const char *const k_subfolders[] = {"", "\\Settings", "\\Playlists"};
+    return k_subfolders[k_generations[player].exportsTo];
 }
 
 const char *sortedFileName(PlayerGeneration player)
 {
-    return k_players[player].sortedFile;
+    return unicodePlayer(player) ? "winamp.m3u8" : "winamp.m3u";
 }
 
 std::vector<std::string> printedLines(const std::string &output, const std::string &prefix)

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "generations.h"
 #include "playlist_check.h"
 
-// The player generations the host stands in for, as the player grew them:
-// the Unicode one is 5.66, the current one 5.9.
-enum PlayerGeneration { k_classic, k_settingsFolder, k_playlistFolder, k_unicode, k_current };
-static const PlayerGeneration k_allPlayers[] = {k_classic, k_settingsFolder, k_playlistFolder, k_unicode, k_current};
+// The player generations the host stands in for are its own table's
+// (host/generations.h); the Unicode one is 5.66, the current one 5.9.
+static const PlayerGeneration k_allPlayers[] = {k_classicPlayer, k_settingsFolderPlayer, k_playlistFolderPlayer,
+                                                k_unicodePlayer, k_currentPlayer};
 static const size_t k_playerCount = sizeof k_allPlayers / sizeof k_allPlayers[0];
 
 // The generation's text is UTF-8 and its file winamp.m3u8.
@@ -25,7 +26,7 @@ bool unicodePlayer(PlayerGeneration player);
 // The host's name of the generation ("settings-folder"), and one fit for a
 // test's name ("SettingsFolder").
 const char *playerOption(PlayerGeneration player);
-const char *playerLabel(PlayerGeneration player);
+std::string playerLabel(PlayerGeneration player);
 
 // The folder the generation exports into, below the host's folder (""
 // beside the executable, \Settings or \Playlists), and the file there that
@@ -86,7 +87,7 @@ protected:
     // Runs the host in its folder as that player generation, with these
     // arguments after the timeout and the plug-in option; fills in the
     // status and the output.
-    HostRun runHost(const std::string &arguments, PlayerGeneration player = k_unicode);
+    HostRun runHost(const std::string &arguments, PlayerGeneration player = k_unicodePlayer);
 
     // One press of the sort button on playlist, with the host's extra
     // options. The playlist is given as the player holds its text: the
@@ -94,7 +95,7 @@ protected:
     // the current one as UTF-8 only when it begins with the mark.
     // Whatever an earlier run left in the export's folders is removed first,
     // then the files planted are put there.
-    HostRun sort(const std::string &playlist, const std::string &options = "", PlayerGeneration player = k_unicode);
+    HostRun sort(const std::string &playlist, const std::string &options = "", PlayerGeneration player = k_unicodePlayer);
 
     // A file the next sort finds in the export folder of player, last
     // written seconds from the moment it is put there (negative: ago).

@@ -46,7 +46,7 @@ protected:
         // the current one once it begins with the mark, which its files
         // and dumps begin with too.
         const std::string name = unicodePlayer(player) ? "in.m3u8" : "in.m3u";
-        const std::string mark = player == k_current ? k_utf8Mark : "";
+        const std::string mark = player == k_currentPlayer ? k_utf8Mark : "";
         ASSERT_TRUE(writeFileBytes(work + "\\" + name, mark + crlf(input)));
         // Its playlists give bare names ("a", "2.mp3"), which a Unicode
         // player's load would place in the file's folder; kept whole, each
@@ -60,7 +60,7 @@ protected:
         // Each entry that the player exported unread, a file's, is one unit
         // more: the player's read of it, from 2.90.
         const std::string before = readFileBytes(work + "\\before.m3u");
-        size_t reads = player == k_classic ? 0 : unreadFilesOf(before);
+        size_t reads = player == k_classicPlayer ? 0 : unreadFilesOf(before);
         std::string full = std::to_string((count * 3 + reads) % 65536);
         std::string bar = count ? "progress bar: enabled " + full + "/" + full : "progress bar: enabled 0/";
         EXPECT_NE(r.output.find(bar), std::string::npos) << r.output;
@@ -70,7 +70,7 @@ protected:
         // the others leave out a stream's fields, which are then not theirs
         // to give back.
         std::string dumped = input.compare(0, 7, "#EXTM3U") == 0 ? input : "#EXTM3U\n" + input;
-        if (player == k_current) {
+        if (player == k_currentPlayer) {
             EXPECT_EQ(firstDifference(mark + crlf(dumped), before), "") << "not held as given";
         }
         EXPECT_EQ(entriesOf(before).size(), count);
@@ -136,7 +136,7 @@ TEST_F(UnicodeSort, TextInAnyScriptComesBackByteForByte)
     // The host held the text as given, or nothing would be tested.
     EXPECT_EQ(run.before, crlf(k_scripts));
     expectSorted(run);
-    EXPECT_EQ(readFileBytes(exportFolder(k_unicode) + "\\winamp.m3u8"), run.after) << "the file reloaded";
+    EXPECT_EQ(readFileBytes(exportFolder(k_unicodePlayer) + "\\winamp.m3u8"), run.after) << "the file reloaded";
 }
 
 // The current player reads a file as UTF-8 only when it begins with the
@@ -145,10 +145,10 @@ TEST_F(UnicodeSort, TextInAnyScriptComesBackByteForByte)
 // character of it.
 TEST_F(UnicodeSort, TheCurrentPlayersListKeepsEveryCharacter)
 {
-    HostRun run = sort(k_utf8Mark + crlf(k_scripts), "", k_current);
+    HostRun run = sort(k_utf8Mark + crlf(k_scripts), "", k_currentPlayer);
     EXPECT_EQ(run.before, k_utf8Mark + crlf(k_scripts)) << "the host did not hold the text as given";
     expectSorted(run);
-    EXPECT_EQ(readFileBytes(exportFolder(k_current) + "\\winamp.m3u8"), run.after) << "the file reloaded";
+    EXPECT_EQ(readFileBytes(exportFolder(k_currentPlayer) + "\\winamp.m3u8"), run.after) << "the file reloaded";
     // As the host prints its list: each title whole.
     for (const char *title : {"Сергей Прокофьев - Танец рыцарей", "ラジオ日本 🎵", "Ünïcödé"})
         EXPECT_NE(run.output.find(std::string("\t") + title + "\t"), std::string::npos) << title;
@@ -166,10 +166,10 @@ TEST_F(UnicodeSort, AStreamsFieldsComeBackByteForByte)
                                      "#EXTINF:-1 tvg-id=\"два.ru\" group-title=\"Новости, мир\",Радио Два\n"
                                      "http://radio.example/два\n"
                                      "#EXTINF:30 tvg-id=\"x\",Short\nC:\\short.mp3\n");
-    HostRun run = sort(k_utf8Mark + streams, "", k_current);
+    HostRun run = sort(k_utf8Mark + streams, "", k_currentPlayer);
     ASSERT_EQ(run.before, k_utf8Mark + streams) << "the host did not keep the fields";
     expectSorted(run);
-    EXPECT_EQ(readFileBytes(exportFolder(k_current) + "\\winamp.m3u8"), run.after) << "the file reloaded";
+    EXPECT_EQ(readFileBytes(exportFolder(k_currentPlayer) + "\\winamp.m3u8"), run.after) << "the file reloaded";
 }
 
 std::string repeated(const std::string &character, size_t times)

@@ -50,11 +50,11 @@ protected:
     // The playlist as the generation loads it as UTF-8.
     static std::string given(PlayerGeneration player, const std::string &text)
     {
-        return (player == k_current ? k_utf8Mark : "") + crlf(text);
+        return (player == k_currentPlayer ? k_utf8Mark : "") + crlf(text);
     }
 };
 
-const PlayerGeneration k_unicodePlayers[] = {k_unicode, k_current};
+const PlayerGeneration k_unicodePlayers[] = {k_unicodePlayer, k_currentPlayer};
 
 // With the player's own limits the host holds every entry as it was
 // written, so what the plug-in is given is what a player would give it.
@@ -98,11 +98,11 @@ TEST_F(PlayerLimits, AUnicodePlayersLongestEntriesSortAndOneUnitMoreIsRefused)
 TEST_F(PlayerLimits, TheSharedRowsThroughTheHost)
 {
     for (const EntryLimitCase &c : k_entryLimitCases) {
-        for (PlayerGeneration player : {k_unicode, k_current, k_playlistFolder}) {
+        for (PlayerGeneration player : {k_unicodePlayer, k_currentPlayer, k_playlistFolderPlayer}) {
             if (c.utf8 != unicodePlayer(player))
                 continue;
             SCOPED_TRACE(std::string(playerOption(player)) + ": " + c.name);
-            const std::string text = (player == k_current ? k_utf8Mark : "") +
+            const std::string text = (player == k_currentPlayer ? k_utf8Mark : "") +
                                      crlf("#EXTM3U\n#EXTINF:300,First\nC:\\first.mp3\n") + c.lines +
                                      crlf("#EXTINF:5,Last\nC:\\last.mp3\n");
             HostRun run = sort(text, "", player);
@@ -139,7 +139,7 @@ TEST_F(PlayerLimits, ALocalLocationOf260UnitsIsRefused)
 TEST_F(PlayerLimits, APlayerBefore53RefusesAUrlOf300Characters)
 {
     const std::string location = "http://radio.example/" + std::string(279, 'u');
-    HostRun run = sort(crlf(around(location)), "", k_playlistFolder);
+    HostRun run = sort(crlf(around(location)), "", k_playlistFolderPlayer);
     ASSERT_NE(run.before.find(location), std::string::npos) << "the host did not hold it";
     expectKept(run, texts::entryTooLong);
 }
@@ -157,7 +157,7 @@ TEST_F(PlayerLimits, AHeldOldM3u8IsRefusedOnTheUnicodePlayersAndBothFilesStay)
         expectAsExported(player);
         const std::string old = readFileBytes(copies + "\\winamp.m3u8");
         EXPECT_NE(old.find("stale-"), std::string::npos) << "the winamp.m3u8 there is this export's";
-        EXPECT_EQ(old.compare(0, 3, k_utf8Mark) == 0, player == k_current) << "not in the generation's form";
+        EXPECT_EQ(old.compare(0, 3, k_utf8Mark) == 0, player == k_currentPlayer) << "not in the generation's form";
     }
 }
 
@@ -169,14 +169,14 @@ TEST_F(PlayerLimits, A59PlayerThatWroteNothingBesideAnOldFileOfFewerEntriesIsRef
     const std::string three = "#EXTM3U\n#EXTINF:300,One\nC:\\Music\\1.mp3\n#EXTINF:200,Two\nC:\\Music\\2.mp3\n"
                               "#EXTINF:100,Three\nC:\\Music\\3.mp3\n";
     const std::string two = "#EXTM3U\n#EXTINF:300,One\nC:\\Music\\1.mp3\n#EXTINF:200,Two\nC:\\Music\\2.mp3\n";
-    const std::string oldUtf8 = given(k_current, two), oldAnsi = crlf(two);
-    plant(k_current, "winamp.m3u8", oldUtf8, -3600);
-    plant(k_current, "winamp.m3u", oldAnsi, -3600);
-    HostRun run = sort(given(k_current, three), "--start-unmodified", k_current);
+    const std::string oldUtf8 = given(k_currentPlayer, two), oldAnsi = crlf(two);
+    plant(k_currentPlayer, "winamp.m3u8", oldUtf8, -3600);
+    plant(k_currentPlayer, "winamp.m3u", oldAnsi, -3600);
+    HostRun run = sort(given(k_currentPlayer, three), "--start-unmodified", k_currentPlayer);
     expectKept(run, texts::notWritten);
-    EXPECT_EQ(firstDifference(oldUtf8, readFileBytes(exportFolder(k_current) + "\\winamp.m3u8")), "") << "changed by the run";
-    EXPECT_EQ(firstDifference(oldAnsi, readFileBytes(exportFolder(k_current) + "\\winamp.m3u")), "") << "changed by the run";
-    EXPECT_EQ(readFileBytes(exportFolder(k_current) + "\\zemro.tmp"), "(missing)");
+    EXPECT_EQ(firstDifference(oldUtf8, readFileBytes(exportFolder(k_currentPlayer) + "\\winamp.m3u8")), "") << "changed by the run";
+    EXPECT_EQ(firstDifference(oldAnsi, readFileBytes(exportFolder(k_currentPlayer) + "\\winamp.m3u")), "") << "changed by the run";
+    EXPECT_EQ(readFileBytes(exportFolder(k_currentPlayer) + "\\zemro.tmp"), "(missing)");
 }
 
 } // namespace

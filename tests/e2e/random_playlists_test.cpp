@@ -210,7 +210,7 @@ TEST_P(RandomPlaylists, SortedWholeByLengthTiesInOrder)
         const uint32_t seed = base + index;
         const PlayerGeneration player = k_allPlayers[seed % k_playerCount];
         size_t entries = 0;
-        const std::string playlist = PlaylistMaker(seed, unicodePlayer(player), player == k_current).make(&entries);
+        const std::string playlist = PlaylistMaker(seed, unicodePlayer(player), player == k_currentPlayer).make(&entries);
         HostRun run = sort(playlist, "", player);
         std::vector<std::string> boxes = messageBoxesOf(run.output);
         // Titles longer than the plug-in keeps come back cut, and only they.

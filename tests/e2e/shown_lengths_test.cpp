@@ -26,7 +26,7 @@ std::string sixteenEntries()
 TEST_F(ShownLengths, AFileLackingLengthsTheListShowsSortsAsAFreshExportWould)
 {
     const std::string list = sixteenEntries();
-    HostRun run = sort(list, "--start-saved-without-lengths 3,7,12", k_current);
+    HostRun run = sort(list, "--start-saved-without-lengths 3,7,12", k_currentPlayer);
     ASSERT_EQ(run.before, list) << run.output;
     expectSorted(run);
     // The three entries sorted by the lengths the list shows, and held with
@@ -59,14 +59,14 @@ TEST_F(ShownLengths, ALengthTheListShowsOtherwiseIsThePlayersAndOneItDoesNotShow
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        plant(k_current, "winamp.m3u8", mark + crlf(k_file), -3600);
-        plant(k_current, "winamp.m3u", crlf(k_file), -3600);
-        HostRun run = sort(mark + crlf(k_list), c.options, k_current);
+        plant(k_currentPlayer, "winamp.m3u8", mark + crlf(k_file), -3600);
+        plant(k_currentPlayer, "winamp.m3u", crlf(k_file), -3600);
+        HostRun run = sort(mark + crlf(k_list), c.options, k_currentPlayer);
         ASSERT_EQ(run.before, mark + crlf(k_list)) << run.output;
         EXPECT_EQ(run.status, 0u) << run.output;
         EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
         EXPECT_EQ(firstDifference(c.sorted, run.after), "");
-        EXPECT_EQ(readFileBytes(exportFolder(k_current) + "\\winamp.m3u8"), run.after) << "not the file sorted";
+        EXPECT_EQ(readFileBytes(exportFolder(k_currentPlayer) + "\\winamp.m3u8"), run.after) << "not the file sorted";
     }
 }
 
@@ -92,10 +92,10 @@ TEST_F(ShownLengths, AShownTitleNeverBreaksItsLineNorLosesTheLength)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        plant(k_current, "winamp.m3u8", mark + crlf(file), -3600);
-        plant(k_current, "winamp.m3u", crlf(file), -3600);
+        plant(k_currentPlayer, "winamp.m3u8", mark + crlf(file), -3600);
+        plant(k_currentPlayer, "winamp.m3u", crlf(file), -3600);
         HostRun run = sort(mark + crlf(list), std::string("--start-unmodified --shown-title \"2,") + c.shown + "\"",
-                           k_current);
+                           k_currentPlayer);
         EXPECT_EQ(run.status, 0u) << run.output;
         EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
         EXPECT_EQ(firstDifference(mark + crlf("#EXTM3U\n" + c.sorted + others), run.after), "");

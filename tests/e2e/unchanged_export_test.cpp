@@ -40,7 +40,7 @@ protected:
     // The playlist as the generation loads it as UTF-8.
     static std::string given(PlayerGeneration player, const std::string &text)
     {
-        return (player == k_current ? k_utf8Mark : "") + crlf(text);
+        return (player == k_currentPlayer ? k_utf8Mark : "") + crlf(text);
     }
 
     // A file the run must not have touched: byte for byte as the export left
@@ -69,7 +69,7 @@ HostSetup setUpRow(const WhichFileCase &c)
 {
     // A player of winamp.m3u alone, which does not know the location
     // request: the classic one for its own version, else 5.11.
-    const PlayerGeneration ansiOnly = c.version == 0x2081 ? k_classic : k_playlistFolder;
+    const PlayerGeneration ansiOnly = c.version == 0x2081 ? k_classicPlayer : k_playlistFolderPlayer;
     const std::string unwritten = "--start-saved --export-fault unwritten";
     const bool ansiWritten = c.ansi == k_writtenFile;
     switch (c.utf8) {
@@ -78,7 +78,7 @@ HostSetup setUpRow(const WhichFileCase &c)
     case k_writtenFile:
         // The Unicode player's own export; a row's list is not asked for
         // beside a winamp.m3u8 the export wrote.
-        return {k_unicode, "", "", ""};
+        return {k_unicodePlayer, "", "", ""};
     case k_unchangedFile:
         break;
     }
@@ -87,18 +87,18 @@ HostSetup setUpRow(const WhichFileCase &c)
         return {ansiOnly, ansiWritten ? "" : unwritten, crlf(k_playlist), ""};
     case k_listOfTheFile:
         if (ansiWritten)
-            return {k_unicode, "--start-saved --export-fault m3u-only", "", ""};
+            return {k_unicodePlayer, "--start-saved --export-fault m3u-only", "", ""};
         // The Unicode player's write that failed, or the current player's
         // list unchanged since it wrote it.
-        return c.version == 0x5066 ? HostSetup{k_unicode, unwritten, "", ""}
-                                   : HostSetup{k_current, "--start-saved", "", ""};
+        return c.version == 0x5066 ? HostSetup{k_unicodePlayer, unwritten, "", ""}
+                                   : HostSetup{k_currentPlayer, "--start-saved", "", ""};
     case k_otherList:
         if (ansiWritten)
-            return {k_unicode, "--export-fault stale-m3u8", "", ""};
-        return {k_current, "--start-unmodified", k_utf8Mark + crlf(oneLocationChanged(k_playlist)),
+            return {k_unicodePlayer, "--export-fault stale-m3u8", "", ""};
+        return {k_currentPlayer, "--start-unmodified", k_utf8Mark + crlf(oneLocationChanged(k_playlist)),
                 crlf(oneLocationChanged(k_playlistInAnsi))};
     }
-    return {k_unicode, "", "", ""};
+    return {k_unicodePlayer, "", "", ""};
 }
 
 // The rows are shared with the sort-run tests: which_file_cases.h.
@@ -163,9 +163,9 @@ TEST_F(UnchangedExport, AnUnchangedFileThatDiffersFromTheListInOneLocationIsRefu
         const char *options;
         double seconds; // the files' last write, from the moment they are put there
     } cases[] = {
-        {"5.9, its list unchanged, files of about 1.5 s before", k_current, "--start-unmodified", -1.3},
-        {"5.9, files of an hour ago", k_current, "--start-unmodified", -3600},
-        {"5.66, a write that failed, files of about 1.5 s before", k_unicode, "--export-fault unwritten", -1.3},
+        {"5.9, its list unchanged, files of about 1.5 s before", k_currentPlayer, "--start-unmodified", -1.3},
+        {"5.9, files of an hour ago", k_currentPlayer, "--start-unmodified", -3600},
+        {"5.66, a write that failed, files of about 1.5 s before", k_unicodePlayer, "--export-fault unwritten", -1.3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,10 +187,10 @@ TEST_F(UnchangedExport, AFileTheExportWroteSortsWhateverItsTime)
         PlayerGeneration player;
         const char *options;
     } cases[] = {
-        {k_unicode, "--clock-lag 10"},
-        {k_current, "--clock-lag 10"},
-        {k_playlistFolder, "--clock-lag 10"},
-        {k_unicode, "--clock-lag 3600"},
+        {k_unicodePlayer, "--clock-lag 10"},
+        {k_currentPlayer, "--clock-lag 10"},
+        {k_playlistFolderPlayer, "--clock-lag 10"},
+        {k_unicodePlayer, "--clock-lag 3600"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(playerOption(c.player)) + " " + c.options);

@@ -19,7 +19,7 @@ const char k_playlist[] = "#EXTM3U\n#EXTINF:305,Long\nC:\\Music\\1.mp3\n#EXTINF:
                           "\xD1\x82\xD0\xBA\xD0\xB0\xD1\x8F\nC:\\\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0\\2.mp3\n"
                           "C:\\Music\\no info.mp3\n#EXTINF:-1,Stream\nhttp://radio/x\n";
 
-const PlayerGeneration k_unicodePlayers[] = {k_current, k_unicode};
+const PlayerGeneration k_unicodePlayers[] = {k_currentPlayer, k_unicodePlayer};
 
 class UnicodeFolders : public HostRunTest {
 protected:
@@ -28,7 +28,7 @@ protected:
     HostRun sortThere(PlayerGeneration player, const std::string &options)
     {
         placeHost(work + "\\" + playerLabel(player));
-        std::string playlist = (player == k_current ? k_utf8Mark : "") + crlf(k_playlist);
+        std::string playlist = (player == k_currentPlayer ? k_utf8Mark : "") + crlf(k_playlist);
         return sort(playlist, "--unicode-folders " + options, player);
     }
 
@@ -83,13 +83,13 @@ TEST_F(UnicodeFolders, AHeldFileIsWaitedFor)
 // 5.12 names its folder in ANSI alone, and that name is no folder's.
 TEST_F(UnicodeFolders, APlayerBefore53GetsAMessageAndNothingChanges)
 {
-    HostRun run = sortThere(k_playlistFolder, copyOption());
+    HostRun run = sortThere(k_playlistFolderPlayer, copyOption());
     expectKept(run, texts::notOpenedForReading);
     EXPECT_EQ(firstDifference(readFileBytes(copies + "\\winamp.m3u"),
-                              readFileBytes(folderOf(k_playlistFolder) + L"\\winamp.m3u")),
+                              readFileBytes(folderOf(k_playlistFolderPlayer) + L"\\winamp.m3u")),
               "")
         << "changed by the run";
-    EXPECT_EQ(readFileBytes(folderOf(k_playlistFolder) + L"\\zemro.tmp"), "(missing)");
+    EXPECT_EQ(readFileBytes(folderOf(k_playlistFolderPlayer) + L"\\zemro.tmp"), "(missing)");
 }
 
 } // namespace

@@ -19,7 +19,7 @@ void HostPlayerFixture::SetUp()
 void HostPlayerFixture::TearDown()
 {
     leave();
-    startFaults(NULL);
+    stopFaults();
     startExport(NULL);
     removeTree(folder);
     DeleteFileA(besideUs.c_str());

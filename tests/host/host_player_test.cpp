@@ -22,7 +22,7 @@ class HostPlayerTest : public HostPlayerFixture {};
 
 TEST_F(HostPlayerTest, EachGenerationAnswersAndExportsWhereItSays)
 {
-    enum Where { k_besideExecutable, k_settings, k_playlists };
+    enum Where { k_beside, k_settings, k_playlists };
     const struct {
         const char *name;
         PlayerGeneration generation;
@@ -32,7 +32,7 @@ TEST_F(HostPlayerTest, EachGenerationAnswersAndExportsWhereItSays)
         bool writesM3u8;
         const char *m3u8Start; // what its winamp.m3u8 holds before the ANSI file's bytes
     } cases[] = {
-        {"classic", k_classicPlayer, 0x2081, false, false, k_besideExecutable, false, ""},
+        {"classic", k_classicPlayer, 0x2081, false, false, k_beside, false, ""},
         {"settings-folder", k_settingsFolderPlayer, 0x2095, true, false, k_settings, false, ""},
         {"playlist-folder", k_playlistFolderPlayer, 0x5012, true, true, k_playlists, false, ""},
         {"unicode", k_unicodePlayer, 0x5066, true, true, k_playlists, true, ""},

@@ -42,7 +42,7 @@ TEST_F(FileReadsRun, OnlyAFilesLocationIsReadAndEachAsAFullRead)
 {
     host.count = 4;
     host.exported = host.exportedUtf8 = "#EXTM3U\r\n\r\nhttp://radio/x\r\na.mp3\r\n#EXTINF:5,Five\r\nC:\\five.mp3\r\n";
-    runSort(&host);
+    sortAsDialog(&host);
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{});
     ASSERT_EQ(host.readsAsked.size(), 1u);
     const ReadAsked &read = host.readsAsked[0];
@@ -60,7 +60,7 @@ TEST_F(FileReadsRun, TheReadsHaveTheirShareOfTheBar)
     host.count = 3;
     host.exported = host.exportedUtf8 = "#EXTM3U\r\nC:\\b.mp3\r\n#EXTINF:20,Known\r\nC:\\k.mp3\r\nC:\\a.mp3\r\n";
     host.reads = {{L"C:\\a.mp3", 10, L"Ay"}, {L"C:\\b.mp3", 30, L"Bee"}};
-    runSort(&host);
+    sortAsDialog(&host);
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{});
     EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), "#EXTM3U\r\n#EXTINF:10,Ay\r\nC:\\a.mp3\r\n#EXTINF:20,Known\r\n"
                                                     "C:\\k.mp3\r\n#EXTINF:30,Bee\r\nC:\\b.mp3\r\n");

@@ -36,7 +36,7 @@ TEST_F(PlayerFiles, EachGenerationsFolder)
     for (const auto &c : cases) {
         host.playlistFolder = c.playlistFolder;
         host.settingsFolder = c.settingsFolder;
-        runSort(&host);
+        sortAsDialog(&host);
         EXPECT_TRUE(host.messageBoxes.empty()) << c.name;
         const std::string path = c.expectedFolder + "\\winamp.m3u";
         EXPECT_EQ(readFileBytes(path), k_twoSorted) << c.name;
@@ -53,7 +53,7 @@ TEST_F(PlayerFiles, AnAnswerThatIsNoFolder)
     const LRESULT answers[] = {0, 1, 0xFFFF, (LRESULT)empty};
     for (LRESULT answer : answers) {
         host.playlistFolderAnswer = answer;
-        runSort(&host);
+        sortAsDialog(&host);
         EXPECT_TRUE(host.messageBoxes.empty()) << answer;
         EXPECT_EQ(readFileBytes(host.folder + "\\winamp.m3u"), k_twoSorted) << answer;
     }
@@ -62,7 +62,7 @@ TEST_F(PlayerFiles, AnAnswerThatIsNoFolder)
 TEST_F(PlayerFiles, AFolderWithNoRoomForTheLongerName)
 {
     host.playlistFolder = std::string(248, 'f');
-    runSort(&host);
+    sortAsDialog(&host);
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::pathTooLong)});
     EXPECT_EQ(namesOf(host.requests),
               (std::vector<RequestName>{k_lengthRequest, k_versionRequest, k_playlistFolderRequest}));
@@ -91,7 +91,7 @@ TEST_F(PlayerFiles, AFreshUtf8CopyIsTheFileOfTheRun)
     host.exported = k_ansiCopy;
     host.exportsUtf8 = true;
     host.exportedUtf8 = k_unicodeUnsorted;
-    runSort(&host);
+    sortAsDialog(&host);
 
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), k_unicodeSorted);
@@ -142,7 +142,7 @@ TEST_F(PlayerFiles, OnlyAFileThisExportChanged)
         host.locations = {L"C:\\Music\\long.mp3", L"C:\\Music\\short.mp3"};
         if (!c.exports)
             writeFileWrittenAgo(host.playlistPath, k_twoUnsorted, c.writtenAgo);
-        runSort(&host);
+        sortAsDialog(&host);
         if (c.sorted) {
             EXPECT_TRUE(host.messageBoxes.empty());
             EXPECT_EQ(readFileBytes(host.playlistPath), k_twoSorted);
@@ -162,7 +162,7 @@ TEST_F(PlayerFiles, AWriteOfAnotherSizeWithinTheSameStampIsThisExports)
     host.exportKeepsWriteTime = true;
     const std::string path = host.folder + "\\winamp.m3u";
     writeOldFile(path, std::string(k_twoUnsorted) + "\r\n");
-    runSort(&host);
+    sortAsDialog(&host);
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_EQ(readFileBytes(path), k_twoSorted);
 }
@@ -197,7 +197,7 @@ TEST_F(PlayerFiles, TheVersionSaysWhichFileIsThePlayers)
         const std::string utf8Before = c.utf8 == k_unchangedFile ? oldUtf8
                                        : c.utf8 == k_writtenFile ? k_unicodeUnsorted
                                                                  : "(missing)";
-        runSort(&host);
+        sortAsDialog(&host);
 
         switch (c.outcome) {
         case k_sortsUtf8:
@@ -250,7 +250,7 @@ TEST_F(PlayerFiles, AnUnchangedFileIsThePlayersOnlyLocationForLocation)
         writeOldFile(host.utf8PlaylistPath = host.playlistFolder + "\\winamp.m3u8", k_unicodeUnsorted);
         host.knowsLocations = true;
         host.locations = c.locations;
-        runSort(&host);
+        sortAsDialog(&host);
         if (c.sorted) {
             EXPECT_TRUE(host.messageBoxes.empty());
             EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), k_unicodeSorted);
@@ -302,7 +302,7 @@ TEST_F(PlayerFiles, AnAnswerIntoMemoryFreedSinceTheLastIsNoLocation)
         host.locationPointers = {(LRESULT)g_block, (LRESULT)(g_block + c.secondAt)};
         host.onRequest = freeTheBlockAfterTheFirstAnswer;
         writeOldFile(host.utf8PlaylistPath = host.playlistFolder + "\\winamp.m3u8", k_unicodeUnsorted);
-        runSort(&host);
+        sortAsDialog(&host);
         host.onRequest = nullptr;
         EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::notWritten)});
         EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), k_unicodeUnsorted);
@@ -337,7 +337,7 @@ TEST_F(PlayerFiles, AnUnchangedFileThatFailsACheckIsAnOlderExport)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         writeOldFile(host.utf8PlaylistPath, c.file);
-        runSort(&host);
+        sortAsDialog(&host);
         EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::notWritten)});
         EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), c.file);
         EXPECT_FALSE(host.cleared);
@@ -399,7 +399,7 @@ TEST_F(PlayerFiles, AnUnchangedFileSortsByTheLengthsThePlaylistShows)
         host.exportsUtf8 = c.exports;
         host.exportedUtf8 = file;
         writeOldFile(host.utf8PlaylistPath, file);
-        runSort(&host);
+        sortAsDialog(&host);
         EXPECT_EQ(host.messageBoxes, std::vector<std::string>{});
         EXPECT_EQ(firstDifference(c.sorted, readFileBytes(host.utf8PlaylistPath)), "");
     }
@@ -413,13 +413,13 @@ TEST_F(PlayerFiles, TheByteOrderMarkStaysWithTheFileAndItsCopy)
     host.playlistFolder = newFolder("playlists");
     host.exportsUtf8 = true;
     host.exportedUtf8 = mark + k_unicodeUnsorted;
-    runSort(&host);
+    sortAsDialog(&host);
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{});
     EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), mark + k_unicodeSorted);
 
     // The copy kept when the player does not load the sorted file.
     host.loads = false;
-    runSort(&host);
+    sortAsDialog(&host);
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(readFileBytes(host.playlistFolder + "\\zemro.m3u8"), mark + k_unicodeSorted);
 }
@@ -442,7 +442,7 @@ TEST_F(PlayerFiles, AFaultyUtf8CopyIsTheRunsFailure)
     host.exportsUtf8 = true;
     for (const auto &c : cases) {
         host.exportedUtf8 = c.utf8;
-        runSort(&host);
+        sortAsDialog(&host);
         EXPECT_EQ(host.messageBoxes, std::vector<std::string>{std::string("Error: ") + c.message}) << c.name;
         EXPECT_EQ(readFileBytes(host.playlistPath), k_twoUnsorted) << c.name;
         EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), c.utf8) << c.name;
@@ -450,11 +450,11 @@ TEST_F(PlayerFiles, AFaultyUtf8CopyIsTheRunsFailure)
 
     // One that is there, written just now, but cannot be opened.
     host.exportedUtf8 = k_unicodeUnsorted;
-    runSort(&host);
+    sortAsDialog(&host);
     HANDLE holder = CreateFileA(host.utf8PlaylistPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     host.exports = false; // both files stay as the last run left them
-    runSort(&host);
+    sortAsDialog(&host);
     CloseHandle(holder);
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::notOpenedForReading)});
 }
@@ -471,7 +471,7 @@ TEST_F(PlayerFiles, Utf8TextKeepsWhatThePlayerHolds)
         location += "\xD0\x96";
     host.count = 1;
     host.exportedUtf8 = "#EXTM3U\r\n#EXTINF:5," + title + "\r\n" + location + "\r\n";
-    runSort(&host);
+    sortAsDialog(&host);
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_EQ(readFileBytes(host.utf8PlaylistPath),
               "#EXTM3U\r\n#EXTINF:5," + std::string(254, 'a') + "\xE6\x97\xA5" + "\r\n" + location + "\r\n");
@@ -485,7 +485,7 @@ TEST_F(PlayerFiles, TheCurrentEntryStaysWithItsSong)
     for (const CurrentEntryCase &c : k_currentEntryCases) {
         SCOPED_TRACE(c.name);
         host.current = c.current;
-        runSort(&host);
+        sortAsDialog(&host);
         EXPECT_TRUE(host.messageBoxes.empty());
         const HostRequest &last = host.requests.back();
         if (c.after < 0) {
@@ -501,7 +501,7 @@ TEST_F(PlayerFiles, ALeftoverNewFileIsOverwritten)
 {
     const std::string leftover = host.folder + "\\zemro.tmp";
     ASSERT_TRUE(writeFileBytes(leftover, std::string(100000, 'x')));
-    runSort(&host);
+    sortAsDialog(&host);
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_EQ(readFileBytes(host.playlistPath), k_twoSorted);
     EXPECT_EQ(readFileBytes(leftover), "(missing)");

@@ -32,7 +32,7 @@ std::vector<std::string> notKept(const std::string &playersFile)
 TEST_F(Reload, APlayerThatLoadsNothingLeavesACopyAndSaysWhere)
 {
     host.loads = false;
-    runSort(&host);
+    sortAsDialog(&host);
 
     EXPECT_EQ(host.messageBoxes, keptIn(copy));
     EXPECT_EQ(readFileBytes(copy), k_twoSorted);
@@ -59,7 +59,7 @@ TEST_F(Reload, WithoutACopyTheMessageNamesThePlayersFile)
 {
     host.loads = false;
     host.onRequest = holdAfterEnqueue;
-    runSort(&host);
+    sortAsDialog(&host);
     ASSERT_NE(g_heldAfterEnqueue, INVALID_HANDLE_VALUE);
     CloseHandle(g_heldAfterEnqueue);
     g_heldAfterEnqueue = INVALID_HANDLE_VALUE;
@@ -92,7 +92,7 @@ TEST_F(Reload, TheCopyTakesTheFirstFreeNameAndReplacesNone)
         for (int number : c.taken)
             writeFileBytes(host.folder + "\\" + copyName(number), "someone's " + copyName(number));
         host.loads = false;
-        runSort(&host);
+        sortAsDialog(&host);
 
         const std::string kept = host.folder + "\\" + copyName(c.kept);
         EXPECT_EQ(host.messageBoxes, c.kept ? keptIn(kept) : notKept(host.playlistPath));
@@ -111,9 +111,9 @@ TEST_F(Reload, EachFailedRunKeepsItsOwnCopy)
 {
     const char second[] = "#EXTM3U\r\n#EXTINF:8,D\r\nd\r\n#EXTINF:7,C\r\nc\r\n";
     host.loads = false;
-    runSort(&host);
+    sortAsDialog(&host);
     host.exported = second;
-    runSort(&host);
+    sortAsDialog(&host);
 
     const std::string secondCopy = host.folder + "\\zemro-2.m3u";
     EXPECT_EQ(host.messageBoxes, keptIn(secondCopy));
@@ -133,7 +133,7 @@ TEST(ReloadFailure, NamesThatDoNotFitTheFolderAreNotTaken)
     host.loads = false;
     for (int number = 1; number <= 9; ++number)
         writeFileBytes(host.folder + "\\" + copyName(number), "taken");
-    runSort(&host);
+    sortAsDialog(&host);
 
     EXPECT_EQ(host.messageBoxes, notKept(host.playlistPath));
     EXPECT_EQ(readFileBytes(host.folder + "\\" + copyName(10)), "(missing)");
@@ -149,7 +149,7 @@ TEST_F(Reload, AUnicodeRunKeepsItsCopyAsUtf8)
     host.exportsUtf8 = true;
     host.exportedUtf8 = "#EXTM3U\r\n#EXTINF:9,\xD0\x91\r\nb\r\n#EXTINF:3,\xD0\x90\r\na\r\n";
     host.loads = false;
-    runSort(&host);
+    sortAsDialog(&host);
     const std::string utf8Copy = host.folder + "\\zemro.m3u8";
     EXPECT_EQ(host.messageBoxes, keptIn(utf8Copy));
     EXPECT_EQ(readFileBytes(utf8Copy), "#EXTM3U\r\n#EXTINF:3,\xD0\x90\r\na\r\n#EXTINF:9,\xD0\x91\r\nb\r\n");
@@ -203,7 +203,7 @@ TEST_F(Reload, AFileHeldForAMomentIsWaitedFor)
         g_hold.ms = c.ms;
         host.onRequest = holdAfterExport;
         DWORD start = GetTickCount();
-        runSort(&host);
+        sortAsDialog(&host);
         DWORD took = GetTickCount() - start;
         WaitForSingleObject(g_letGo, INFINITE);
         CloseHandle(g_letGo);

@@ -65,7 +65,7 @@ TEST(SortRunFailure, LeavesThePlaylistAsItWas)
         host.count = c.count;
         host.exports = c.exports;
         host.exported = c.exported;
-        runSort(&host);
+        sortAsDialog(&host);
         expectPlaylistLeftAlone(host, c.message);
         closeSortRunHost(&host);
     }
@@ -80,7 +80,7 @@ TEST(SortRunFailure, CountsThatDisagreeWithTheFile)
         openSortRunHost(&host);
         host.count = c.count;
         host.exported = crlf(k_countPlaylist);
-        runSort(&host);
+        sortAsDialog(&host);
         if (c.message) {
             expectPlaylistLeftAlone(host, c.message);
         } else {
@@ -102,7 +102,7 @@ TEST(SortRunFailure, HostFolderTooLongForThePath)
     ASSERT_NE(host.module, nullptr);
     host.count = 1;
     host.exported = "#EXTM3U\r\na\r\n";
-    runSort(&host);
+    sortAsDialog(&host);
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::pathTooLong)});
     // The folder is known before the export: no export is asked for.
     EXPECT_EQ(namesOf(host.requests),
@@ -114,7 +114,7 @@ TEST(SortRunFailure, HostFolderTooLongForThePath)
     openSortRunHost(&host, 247);
     host.count = 1;
     host.exported = "#EXTM3U\r\na\r\n";
-    runSort(&host);
+    sortAsDialog(&host);
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_EQ(host.utf8PlaylistPath.size(), 259u);
     expectFullRun(host);
@@ -146,7 +146,7 @@ TEST(SortRunFailure, PlaylistFolderAnswerTooLongIsRefused)
             host.settingsFolder = host.madeFolder;
         host.count = 1;
         host.exported = "#EXTM3U\r\na\r\n";
-        runSort(&host);
+        sortAsDialog(&host);
 
         EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::pathTooLong)});
         // Refused before the export is asked for: no file anywhere.
@@ -175,7 +175,7 @@ TEST(SortRunFailure, FileThatCannotBeOpenedForWriting)
     host.count = 2;
     host.exported = "#EXTM3U\r\n#EXTINF:9,B\r\nb\r\n#EXTINF:3,A\r\na\r\n";
     host.onBarMessage = blockWritingAfterSort;
-    runSort(&host);
+    sortAsDialog(&host);
     ASSERT_NE(g_blocker, INVALID_HANDLE_VALUE);
     CloseHandle(g_blocker);
     g_blocker = INVALID_HANDLE_VALUE;
@@ -228,7 +228,7 @@ TEST(SortRunFailure, SortedFileThatCannotBeOpenedForReadingIsNotReloaded)
     host.count = 2;
     host.exported = "#EXTM3U\r\n#EXTINF:9,B\r\nb\r\n#EXTINF:3,A\r\na\r\n";
     host.onRequest = grabAfterExport;
-    runSort(&host);
+    sortAsDialog(&host);
     WaitForSingleObject(g_grab.thread, INFINITE);
     CloseHandle(g_grab.thread);
     ASSERT_NE(g_grab.grabbed, INVALID_HANDLE_VALUE);
@@ -280,7 +280,7 @@ TEST(SortRunFailure, WriteThatFailsOnAFullDisk)
         host.exported += "#EXTINF:" + std::to_string(150 - i) + ",Title " + std::to_string(i) + "\r\nC:\\Music\\" +
                          std::to_string(i) + ".mp3\r\n";
     host.onBarMessage = fillDiskWhenWritingStarts;
-    runSort(&host);
+    sortAsDialog(&host);
     DeleteFileA((host.folder + "\\filler").c_str());
 
     expectRewriteRefused(host, texts::notWrittenBack);

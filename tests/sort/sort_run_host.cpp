@@ -56,7 +56,7 @@ SortRunHost::~SortRunHost()
     closeSortRunHost(this);
 }
 
-void runSort(SortRunHost *host)
+void sortAsDialog(SortRunHost *host)
 {
     host->requests.clear();
     host->barMessages.clear();

@@ -32,7 +32,7 @@ void closeSortRunHost(SortRunHost *host);
 
 // Runs sortPlaylistByLength as the dialog would, catching and dismissing
 // every message box it shows.
-void runSort(SortRunHost *host);
+void sortAsDialog(SortRunHost *host);
 
 // The requests up to where the run knows its file: the count, the version,
 // the export, and the folder questions that this host's player answers.

@@ -33,7 +33,7 @@ TEST_F(SortRun, ThreeEntriesAreSortedAndReloaded)
                     "#EXTINF:200,Long\r\nC:\\Music\\long.mp3\r\n"
                     "#EXTINF:90,Short\r\nC:\\Music\\short.mp3\r\n"
                     "#EXTINF:120,Middle\r\nC:\\Music\\middle.mp3\r\n";
-    runSort(&host);
+    sortAsDialog(&host);
 
     EXPECT_TRUE(host.messageBoxes.empty());
     expectFullRun(host);
@@ -63,7 +63,7 @@ TEST_F(SortRun, TextModeOnDisk)
                     "#EXTINF:5,Five\r\nfive.ogg\n"
                     "\x1A"
                     "#EXTINF:1,Hidden\nhidden.mp3\n";
-    runSort(&host);
+    sortAsDialog(&host);
 
     EXPECT_TRUE(host.messageBoxes.empty());
     expectFullRun(host);
@@ -78,7 +78,7 @@ TEST_F(SortRun, EmptyPlaylistOnlyEnablesTheBar)
 {
     host.count = 0;
     host.exported = "#EXTM3U\r\nshould-not-be-read.mp3\r\n";
-    runSort(&host);
+    sortAsDialog(&host);
 
     EXPECT_TRUE(IsWindowEnabled(host.bar));
     EXPECT_EQ(namesOf(host.requests), std::vector<RequestName>{k_lengthRequest});
@@ -91,7 +91,7 @@ TEST_F(SortRun, TrailingEmptyLinesAreNotEntries)
 {
     host.count = 2;
     host.exported = "#EXTM3U\r\nb.mp3\r\n#EXTINF:1,A\r\na.mp3\r\n\r\n\r\n";
-    runSort(&host);
+    sortAsDialog(&host);
 
     EXPECT_TRUE(host.messageBoxes.empty());
     expectFullRun(host);
@@ -102,11 +102,11 @@ TEST_F(SortRun, SecondRunSortsAgainFromWhereTheBarStands)
 {
     host.count = 2;
     host.exported = "#EXTM3U\r\n#EXTINF:9,B\r\nb\r\n#EXTINF:3,A\r\na\r\n";
-    runSort(&host);
+    sortAsDialog(&host);
     EXPECT_EQ(SendMessageA(host.bar, PBM_GETPOS, 0, 0), 6);
     std::vector<BarMessage> first = host.barMessages;
     host.exported = "#EXTM3U\r\n#EXTINF:2,D\r\nd\r\n#EXTINF:1,C\r\nc\r\n";
-    runSort(&host);
+    sortAsDialog(&host);
 
     expectFullRun(host);
     EXPECT_EQ(host.barMessages, first);
@@ -135,7 +135,7 @@ TEST_F(SortRun, LargePlaylistSortedWithFewBarUpdates)
         expected += entry.second;
     host.count = count;
     host.exported = exported;
-    runSort(&host);
+    sortAsDialog(&host);
 
     EXPECT_TRUE(host.messageBoxes.empty());
     expectFullRun(host);
@@ -182,10 +182,10 @@ TEST(SortRunMemory, RepeatedRunsLeaveTheHeapWhereItWas)
         host.records = false; // the host's own lists would grow
         host.count = c.count;
         host.exported = exported;
-        runSort(&host); // what stays after a first run is the system's
+        sortAsDialog(&host); // what stays after a first run is the system's
         size_t before = heapBytesInUse();
         for (int i = 0; i < 5; ++i)
-            runSort(&host);
+            sortAsDialog(&host);
         size_t after = heapBytesInUse();
         EXPECT_EQ(host.messageBoxes.size(), c.messages);
         // Each run takes more than 60 KB for its records and as much for the

@@ -1,6 +1,15 @@
-// A window that answers the plug-in's requests the way the player does and
-// records them, and a recorder of the messages a progress bar is sent. One
-// host is open at a time.
+// A window in the test's own process that answers the plug-in's requests
+// with what the test sets and records them, and a recorder of the messages
+// a progress bar is sent. One host is open at a time.
+//
+// It is no model of the player: what each generation answers, the limits
+// of its loader and the faults it can show are the stand-in host's
+// (host/generations.h, host/faults.h), tried through zemro_host itself. This
+// host keeps only what a test inside the run's own process alone needs:
+// each answer set on its own (a count or a pointer no player gives, the
+// export's exact bytes and times), every request and bar message in the
+// order it came, the time spent inside the reads' answers, and hooks that
+// act while a request is being answered.
 #ifndef RECORDING_HOST_H
 #define RECORDING_HOST_H
 
