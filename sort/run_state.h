@@ -1,4 +1,4 @@
-// The state that the specification has the dialog, the run and the sort
+// The state that the dialog, the run and the sort
 // share as module state: the dialog sets progressBar as it opens and as it
 // starts a run, the run sets the others from its record as it starts
 // (startRunState); the sort's comparison (length_sort.cpp), the bar's
