@@ -129,7 +129,8 @@ ReadsFigures measureReads(RecordingHost *host, HWND dialog)
     g_host = host;
     const RecordingHost saved = *host;
     host->version = 0x5092;
-    host->exports = host->exportsUtf8 = true;
+    host->faults.exportFault = k_exportNormal;
+    host->exportsUtf8 = true;
     host->knowsLocations = host->readsFiles = true;
     host->onRequest = probeRequest;
     host->onBarMessage = noteBarMessage;

@@ -118,9 +118,10 @@ UnchangedFigures measureUnchangedList(RecordingHost *host, HWND dialog, uint32_t
 {
     Playlist playlist = makePlaylist(count);
     const LRESULT version = host->version;
-    const bool exports = host->exports, exportsUtf8 = host->exportsUtf8;
+    const ExportFault exportFault = host->faults.exportFault;
+    const bool exportsUtf8 = host->exportsUtf8;
     host->version = 0x5092;
-    host->exports = true;
+    host->faults.exportFault = exportWrites(true);
     host->exportsUtf8 = true;
     host->exported = playlist.exported;
     host->exportedUtf8 = playlist.exported;
@@ -133,7 +134,7 @@ UnchangedFigures measureUnchangedList(RecordingHost *host, HWND dialog, uint32_t
     bool correct = true;
     timeOneRun(host, dialog, playlist, path); // untimed, as at every size
     for (int i = 0; i < k_timedRuns; ++i) {
-        host->exports = true;
+        host->faults.exportFault = exportWrites(true);
         RunFigures f = timeOneRun(host, dialog, playlist, path);
         correct = correct && f.correct;
         changed.push_back(f.run);
@@ -141,7 +142,7 @@ UnchangedFigures measureUnchangedList(RecordingHost *host, HWND dialog, uint32_t
         // writes nothing.
         writeFileBytes(path, playlist.exported);
         setWrittenAgo(path, 3600);
-        host->exports = false;
+        host->faults.exportFault = exportWrites(false);
         f = timeOneRun(host, dialog, playlist, path);
         correct = correct && f.correct;
         unchanged.push_back(f.run);
@@ -155,7 +156,7 @@ UnchangedFigures measureUnchangedList(RecordingHost *host, HWND dialog, uint32_t
     }
     DeleteFileA(path.c_str());
     host->version = version;
-    host->exports = exports;
+    host->faults.exportFault = exportFault;
     host->exportsUtf8 = exportsUtf8;
     host->exportedUtf8.clear();
     host->knowsLocations = false;

@@ -34,7 +34,7 @@ void DialogTest::SetUp()
     PluginTest::SetUp();
     if (HasFatalFailure())
         return;
-    host.exports = false;
+    host.faults.exportFault = exportWrites(false);
     ASSERT_TRUE(openRecordingHost(&host, GetModuleHandleA(nullptr)));
     DeleteFileA(host.playlistPath.c_str());
     descriptor->hwndParent = host.window;
@@ -62,7 +62,7 @@ void DialogTest::exportPlaylist(LRESULT count, const char *text)
 {
     host.count = count;
     host.cleared = false; // the list holds count entries again
-    host.exports = text != nullptr;
+    host.faults.exportFault = exportWrites(text != nullptr);
     if (text)
         host.exported = text;
 }

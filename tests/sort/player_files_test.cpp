@@ -136,7 +136,7 @@ TEST_F(PlayerFiles, OnlyAFileThisExportChanged)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         host.version = c.version;
-        host.exports = c.exports;
+        host.faults.exportFault = exportWrites(c.exports);
         host.exportAgeSeconds = c.clockLagSeconds;
         host.knowsLocations = true;
         host.locations = {L"C:\\Music\\long.mp3", L"C:\\Music\\short.mp3"};
@@ -183,7 +183,7 @@ TEST_F(PlayerFiles, TheVersionSaysWhichFileIsThePlayers)
         host.playlistFolder = newFolder(std::to_string(&c - k_whichFileCases));
         host.version = c.version;
         host.exported = k_twoUnsorted;
-        host.exports = c.ansi == k_writtenFile;
+        host.faults.exportFault = exportWrites(c.ansi == k_writtenFile);
         host.exportsUtf8 = c.utf8 == k_writtenFile;
         host.exportedUtf8 = k_unicodeUnsorted;
         host.knowsLocations = c.list != k_listUnknown;
@@ -228,7 +228,7 @@ TEST_F(PlayerFiles, AnUnchangedFileIsThePlayersOnlyLocationForLocation)
     // UTF-8, compared byte for byte.
     host.version = 0x5092;
     host.playlistFolder = newFolder("playlists");
-    host.exports = false;
+    host.faults.exportFault = exportWrites(false);
     const std::wstring kukushka = L"C:\\\u041C\u0443\u0437\u044B\u043A\u0430\\kukushka.mp3";
     const std::wstring nippon = L"C:\\\u97F3\u697D\\\u65E5\u672C.mp3";
     const struct {
@@ -287,7 +287,7 @@ TEST_F(PlayerFiles, AnAnswerIntoMemoryFreedSinceTheLastIsNoLocation)
     SetUnhandledExceptionFilter(endAtOnce);
     host.version = 0x5092;
     host.playlistFolder = newFolder("playlists");
-    host.exports = false;
+    host.faults.exportFault = exportWrites(false);
     host.knowsLocations = true;
     const wchar_t k_first[] = L"C:\\\u041C\u0443\u0437\u044B\u043A\u0430\\kukushka.mp3";
     const struct {
@@ -319,7 +319,7 @@ TEST_F(PlayerFiles, AnUnchangedFileThatFailsACheckIsAnOlderExport)
     host.version = 0x5092;
     host.playlistFolder = newFolder("playlists");
     host.utf8PlaylistPath = host.playlistFolder + "\\winamp.m3u8";
-    host.exports = false;
+    host.faults.exportFault = exportWrites(false);
     host.knowsLocations = true;
     host.locations = {L"C:\\Music\\long.mp3", L"C:\\Music\\short.mp3", L"C:\\Music\\third.mp3"};
     host.count = 3;
@@ -394,8 +394,8 @@ TEST_F(PlayerFiles, AnUnchangedFileSortsByTheLengthsThePlaylistShows)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         host.showsEntries = c.showsEntries;
-        host.silentEditor = c.silentEditor;
-        host.exports = c.exports;
+        host.faults.editorFault = c.silentEditor ? k_editorSilent : k_editorNormal;
+        host.faults.exportFault = exportWrites(c.exports);
         host.exportsUtf8 = c.exports;
         host.exportedUtf8 = file;
         writeOldFile(host.utf8PlaylistPath, file);
@@ -418,7 +418,7 @@ TEST_F(PlayerFiles, TheByteOrderMarkStaysWithTheFileAndItsCopy)
     EXPECT_EQ(readFileBytes(host.utf8PlaylistPath), mark + k_unicodeSorted);
 
     // The copy kept when the player does not load the sorted file.
-    host.loads = false;
+    host.faults.loadFails = 1;
     sortAsDialog(&host);
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(readFileBytes(host.playlistFolder + "\\zemro.m3u8"), mark + k_unicodeSorted);
@@ -453,7 +453,7 @@ TEST_F(PlayerFiles, AFaultyUtf8CopyIsTheRunsFailure)
     sortAsDialog(&host);
     HANDLE holder = CreateFileA(host.utf8PlaylistPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    host.exports = false; // both files stay as the last run left them
+    host.faults.exportFault = exportWrites(false); // both files stay as the last run left them
     sortAsDialog(&host);
     CloseHandle(holder);
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::notOpenedForReading)});

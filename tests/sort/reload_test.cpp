@@ -31,7 +31,7 @@ std::vector<std::string> notKept(const std::string &playersFile)
 
 TEST_F(Reload, APlayerThatLoadsNothingLeavesACopyAndSaysWhere)
 {
-    host.loads = false;
+    host.faults.loadFails = 1;
     sortAsDialog(&host);
 
     EXPECT_EQ(host.messageBoxes, keptIn(copy));
@@ -57,7 +57,7 @@ void holdAfterEnqueue(RecordingHost *host, LPARAM number, bool answered)
 
 TEST_F(Reload, WithoutACopyTheMessageNamesThePlayersFile)
 {
-    host.loads = false;
+    host.faults.loadFails = 1;
     host.onRequest = holdAfterEnqueue;
     sortAsDialog(&host);
     ASSERT_NE(g_heldAfterEnqueue, INVALID_HANDLE_VALUE);
@@ -91,7 +91,7 @@ TEST_F(Reload, TheCopyTakesTheFirstFreeNameAndReplacesNone)
         SCOPED_TRACE(c.name);
         for (int number : c.taken)
             writeFileBytes(host.folder + "\\" + copyName(number), "someone's " + copyName(number));
-        host.loads = false;
+        host.faults.loadFails = 1;
         sortAsDialog(&host);
 
         const std::string kept = host.folder + "\\" + copyName(c.kept);
@@ -110,7 +110,7 @@ TEST_F(Reload, TheCopyTakesTheFirstFreeNameAndReplacesNone)
 TEST_F(Reload, EachFailedRunKeepsItsOwnCopy)
 {
     const char second[] = "#EXTM3U\r\n#EXTINF:8,D\r\nd\r\n#EXTINF:7,C\r\nc\r\n";
-    host.loads = false;
+    host.faults.loadFails = 1;
     sortAsDialog(&host);
     host.exported = second;
     sortAsDialog(&host);
@@ -130,7 +130,7 @@ TEST(ReloadFailure, NamesThatDoNotFitTheFolderAreNotTaken)
     openSortRunHost(&host, 247);
     host.count = 2;
     host.exported = k_twoUnsorted;
-    host.loads = false;
+    host.faults.loadFails = 1;
     for (int number = 1; number <= 9; ++number)
         writeFileBytes(host.folder + "\\" + copyName(number), "taken");
     sortAsDialog(&host);
@@ -148,7 +148,7 @@ TEST_F(Reload, AUnicodeRunKeepsItsCopyAsUtf8)
     host.version = 0x5066;
     host.exportsUtf8 = true;
     host.exportedUtf8 = "#EXTM3U\r\n#EXTINF:9,\xD0\x91\r\nb\r\n#EXTINF:3,\xD0\x90\r\na\r\n";
-    host.loads = false;
+    host.faults.loadFails = 1;
     sortAsDialog(&host);
     const std::string utf8Copy = host.folder + "\\zemro.m3u8";
     EXPECT_EQ(host.messageBoxes, keptIn(utf8Copy));

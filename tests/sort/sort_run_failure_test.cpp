@@ -24,7 +24,7 @@ void expectPlaylistLeftAlone(const SortRunHost &host, const char *message)
 {
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{std::string("Error: ") + message});
     EXPECT_EQ(namesOf(host.requests), requestsUpToTheFile(host));
-    EXPECT_EQ(readFileBytes(host.playlistPath), host.exports ? host.exported : "(missing)");
+    EXPECT_EQ(readFileBytes(host.playlistPath), host.faults.exportFault != k_exportUnwritten ? host.exported : "(missing)");
     expectNoNewFile(host);
     EXPECT_TRUE(IsWindowEnabled(host.bar));
 }
@@ -63,7 +63,7 @@ TEST(SortRunFailure, LeavesThePlaylistAsItWas)
         SortRunHost host;
         openSortRunHost(&host);
         host.count = c.count;
-        host.exports = c.exports;
+        host.faults.exportFault = exportWrites(c.exports);
         host.exported = c.exported;
         sortAsDialog(&host);
         expectPlaylistLeftAlone(host, c.message);

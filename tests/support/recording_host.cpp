@@ -143,7 +143,9 @@ static LRESULT answerRead(RecordingHost *host, BasicFileInfoW *info)
         info->length = reads[at].length;
         host->nextRead = at + 1;
     } else {
-        lstrcpynW(info->title, info->filename, info->titlelen);
+        // A missing file: its name without its folder, as the player answers.
+        const wchar_t *name = wcsrchr(info->filename, L'\\');
+        lstrcpynW(info->title, name ? name + 1 : info->filename, info->titlelen);
         info->length = -1;
     }
     host->readSeconds += (double)(__rdtsc() - start) * perCycle;
@@ -157,7 +159,7 @@ static LRESULT answer(UINT message, WPARAM wParam, LPARAM number, const COPYDATA
         if (number == IPC_PLAYFILE && data->lpData) {
             char path[MAX_PATH + 1] = "";
             memcpy(path, data->lpData, data->cbData < MAX_PATH ? data->cbData : MAX_PATH);
-            host->reloadedEntries = host->loads ? countEntries(path) : 0;
+            host->reloadedEntries = !host->faults.loadFails ? countEntries(path) : 0;
             host->listLength += host->reloadedEntries;
         }
         return TRUE;
@@ -169,9 +171,9 @@ static LRESULT answer(UINT message, WPARAM wParam, LPARAM number, const COPYDATA
         return host->cleared ? (LRESULT)host->listLength : host->count;
     case IPC_WRITEPLAYLIST:
         setPlaylistPaths(host);
-        if (host->exports)
+        if (host->faults.exportFault != k_exportUnwritten)
             writeExported(host->playlistPath, host->exported, host);
-        if (host->exports && host->exportsUtf8)
+        if (host->faults.exportFault != k_exportUnwritten && host->exportsUtf8)
             writeExported(host->utf8PlaylistPath, host->exportedUtf8, host);
         return host->current;
     case IPC_GETM3UDIRECTORY:
@@ -228,7 +230,7 @@ static LRESULT CALLBACK editorProc(HWND window, UINT message, WPARAM wParam, LPA
     if (!host || message != WM_USER || wParam != IPC_PE_GETINDEXTITLEW)
         return DefWindowProcW(window, message, wParam, lParam);
     PlaylistEditorEntry *entry = (PlaylistEditorEntry *)lParam;
-    if (host->silentEditor)
+    if (host->faults.editorFault == k_editorSilent)
         return 0;
     if (entry->fileindex < 0 || (size_t)entry->fileindex >= host->shown.size())
         return 1;

@@ -4,7 +4,8 @@
 //
 // It is no model of the player: what each generation answers, the limits
 // of its loader and the faults it can show are the stand-in host's
-// (host/generations.h, host/faults.h), tried through zemro_host itself. This
+// (host/generations.h, host/faults.h), tried through zemro_host itself; of
+// those faults it takes the same switches (host/fault_settings.h). This
 // host keeps only what a test inside the run's own process alone needs:
 // each answer set on its own (a count or a pointer no player gives, the
 // export's exact bytes and times), every request and bar message in the
@@ -14,6 +15,8 @@
 #define RECORDING_HOST_H
 
 #include <windows.h>
+
+#include "fault_settings.h"
 
 #include <string>
 #include <utility>
@@ -70,13 +73,22 @@ struct BarMessage {
     }
 };
 
+// The export fault of a host whose export writes its files or not.
+inline ExportFault exportWrites(bool writes)
+{
+    return writes ? k_exportNormal : k_exportUnwritten;
+}
+
 struct RecordingHost {
     // Set before a run.
     LRESULT count = 0;    // the answer to the list length request, until a clear
     LRESULT version = 1;  // the answer to the version request: 1, a host that does not say
-    bool loads = true;    // whether the enqueue loads the file
     LRESULT current = 0;  // the export's answer: the current entry's index
-    bool exports = true;  // whether the export writes the file
+    // The stand-in host's fault switches, of which this host acts on three:
+    // an export that writes nothing (k_exportUnwritten), an enqueue that loads
+    // nothing (loadFails) and an editor that answers 0 and fills nothing
+    // (k_editorSilent). None by default.
+    FaultSettings faults = {};
     std::string exported; // the bytes the export writes
     // Players from 5.3 write a UTF-8 copy beside it, at every export.
     bool exportsUtf8 = false;
@@ -102,10 +114,8 @@ struct RecordingHost {
     // What the player's playlist editor shows of each entry (request 201 to
     // the window that IPC_GETWND names): its title and its length as the
     // editor writes it ("m:ss"; "" for none shown, which leaves the record's
-    // field as it was). Without it the player knows no IPC_GETWND; with
-    // silentEditor its editor answers 0 and fills nothing.
+    // field as it was). Without it the player knows no IPC_GETWND.
     bool showsEntries = false;
-    bool silentEditor = false;
     std::vector<std::pair<std::wstring, std::wstring>> shown;
     // A Unicode player's full read of a file (1291): what a read of each
     // file gives, its length and title; a location not among them reads as
