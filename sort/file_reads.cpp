@@ -4,6 +4,7 @@
 #include <string.h>
 #include <wchar.h>
 
+#include "open_dialogs.h"
 #include "player_requests.h"
 #include "players_list.h"
 #include "run_messages.h"
@@ -116,51 +117,28 @@ static bool readName(const SortRun *run, const PlaylistItem *item, WCHAR name[k_
     return units > 0;
 }
 
-// The read of the entry's file, its title put into the run's text: its
-// length, or -1 when it gave none or no title (the player's loader drops
-// the length of an info line whose title is empty), or when there was no
-// memory for the title (*noMemory).
-static int readWide(SortRun *run, PlaylistItem *item, bool *noMemory)
+// The read of the entry's file: an entry whose read gives a length and a
+// title sorts by it and is written with an info line of both (the player's
+// loader drops the length of an info line whose title is empty); any other
+// stays as it is. False when there was no memory for the title.
+static bool readWide(SortRun *run, PlaylistItem *item)
 {
     WCHAR name[k_nameUnits], title[k_readTitleUnits];
     if (!readName(run, item, name))
-        return k_unknownLength;
+        return true;
     int length = askRead(run->host, name, title);
-    if (length < 0 || !title[0])
-        return k_unknownLength;
-    *noMemory = !appendTitle(&run->memory, run->file.utf8, item, title);
-    return length;
+    return length < 0 || !title[0] || giveInfoLine(&run->memory, run->file.utf8, item, length, title);
 }
 
 // An older player's name: a path in the ANSI code page.
-static int readAnsi(SortRun *run, PlaylistItem *item, bool *noMemory)
+static bool readAnsi(SortRun *run, PlaylistItem *item)
 {
     WCHAR wide[k_nameUnits];
     char name[k_pathChars], title[k_readTitleUnits];
     if (!readName(run, item, wide) || !ansiName(wide, name))
-        return k_unknownLength;
+        return true;
     int length = askRead(run->host, name, title);
-    if (length < 0 || !title[0])
-        return k_unknownLength;
-    *noMemory = !appendAnsiTitle(&run->memory, item, title);
-    return length;
-}
-
-// An entry whose read gives a length sorts by it and is written with an
-// info line of it and the read's title. Returns the failure's message (no
-// memory for the title), or NULL.
-static const char *readEntry(SortRun *run, PlaylistItem *item, ReadRequest request)
-{
-    bool noMemory = false;
-    int length = request == k_wideReads ? readWide(run, item, &noMemory) : readAnsi(run, item, &noMemory);
-    if (noMemory)
-        return k_noMemory;
-    if (length >= 0) {
-        item->length = length;
-        item->hasInfoLine = 1;
-        item->keepsInfo = 0;
-    }
-    return NULL;
+    return length < 0 || !title[0] || giveAnsiInfoLine(&run->memory, item, length, title);
 }
 
 static bool closesDialog(HWND dialog, const MSG *message)
@@ -188,15 +166,11 @@ static bool closesDialog(HWND dialog, const MSG *message)
 // as its Cancel, which notes it in the run (stopSortRun).
 static void letSystemIn(HWND dialog)
 {
-    static const UINT k_inputRanges[][2] = {
-        {WM_KEYFIRST, WM_KEYLAST}, {WM_MOUSEFIRST, WM_MOUSELAST}, {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK}};
     MSG message;
     PeekMessageA(&message, NULL, 0, 0, PM_NOREMOVE);
     bool close = false;
-    for (size_t i = 0; i < sizeof k_inputRanges / sizeof k_inputRanges[0]; ++i) {
-        while (PeekMessageA(&message, NULL, k_inputRanges[i][0], k_inputRanges[i][1], PM_REMOVE))
-            close = close || closesDialog(dialog, &message);
-    }
+    while (takeQueuedInput(NULL, &message))
+        close = closesDialog(dialog, &message) || close;
     while (PeekMessageA(&message, dialog, WM_CLOSE, WM_CLOSE, PM_REMOVE))
         close = true;
     // The dialog answers a close with a Cancel that it posts to itself.
@@ -250,9 +224,8 @@ const char *readUnreadEntries(SortRun *run)
         PlaylistItem *item = &run->memory.items[i];
         if (!wantsRead(item, run->memory.text))
             continue;
-        const char *failure = readEntry(run, item, request);
-        if (failure)
-            return failure;
+        if (!(request == k_wideReads ? readWide(run, item) : readAnsi(run, item)))
+            return k_noMemory;
         readDone(&run->bar, ++done);
         if (GetTickCount() - lastLetIn >= k_letInMs) {
             letSystemIn(run->dialog);

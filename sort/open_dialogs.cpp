@@ -40,15 +40,22 @@ void holdSortButtons(bool held)
         enableSortButton(g_dialogs[i]);
 }
 
-static void discardInputOf(HWND window)
+bool takeQueuedInput(HWND window, MSG *message)
 {
     static const UINT k_inputRanges[][2] = {
         {WM_KEYFIRST, WM_KEYLAST}, {WM_MOUSEFIRST, WM_MOUSELAST}, {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK}};
-    MSG message;
     for (size_t i = 0; i < sizeof k_inputRanges / sizeof k_inputRanges[0]; ++i) {
-        while (PeekMessageA(&message, window, k_inputRanges[i][0], k_inputRanges[i][1], PM_REMOVE))
-            ;
+        if (PeekMessageA(message, window, k_inputRanges[i][0], k_inputRanges[i][1], PM_REMOVE))
+            return true;
     }
+    return false;
+}
+
+static void discardInputOf(HWND window)
+{
+    MSG message;
+    while (takeQueuedInput(window, &message))
+        ;
 }
 
 // The player's window handles input only on this thread, and a run takes

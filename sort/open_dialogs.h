@@ -17,6 +17,10 @@ void noteDialogClosed(HWND dialog);
 // opens from now on, or enables them again.
 void holdSortButtons(bool held);
 
+// Takes the next key or click queued for window (NULL: for any window of
+// this thread) into message; false when there is none.
+bool takeQueuedInput(HWND window, MSG *message);
+
 // Removes the keys and clicks queued for every open dialog and its
 // controls: those the user gave while a run kept the dialogs from handling
 // them.

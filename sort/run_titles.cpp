@@ -32,7 +32,8 @@ bool reserveTitles(RunMemory *memory, size_t bytes)
     return needed <= memory->textRoom || growText(memory, needed);
 }
 
-static bool appendBytes(RunMemory *memory, PlaylistItem *item, const char *bytes, size_t size, bool utf8)
+static bool giveLine(RunMemory *memory, PlaylistItem *item, int32_t length, const char *bytes, size_t size,
+                     bool utf8)
 {
     size_t kept = titleBytes(bytes, size, utf8);
     size_t needed = memory->textEnd + kept;
@@ -45,11 +46,14 @@ static bool appendBytes(RunMemory *memory, PlaylistItem *item, const char *bytes
     }
     item->title = (uint32_t)memory->textEnd;
     item->titleSize = (uint16_t)kept;
+    item->length = length;
+    item->hasInfoLine = 1;
+    item->keepsInfo = 0;
     memory->textEnd = needed;
     return true;
 }
 
-bool appendTitle(RunMemory *memory, bool utf8, PlaylistItem *item, const wchar_t *title)
+bool giveInfoLine(RunMemory *memory, bool utf8, PlaylistItem *item, int32_t length, const wchar_t *title)
 {
     char bytes[k_titleUnits * 3];
     int units = lstrlenW(title);
@@ -58,10 +62,10 @@ bool appendTitle(RunMemory *memory, bool utf8, PlaylistItem *item, const wchar_t
     int size = units == 0 ? 0
                           : WideCharToMultiByte(utf8 ? CP_UTF8 : CP_ACP, 0, title, units, bytes, (int)sizeof bytes,
                                                 NULL, NULL);
-    return appendBytes(memory, item, bytes, (size_t)size, utf8);
+    return giveLine(memory, item, length, bytes, (size_t)size, utf8);
 }
 
-bool appendAnsiTitle(RunMemory *memory, PlaylistItem *item, const char *title)
+bool giveAnsiInfoLine(RunMemory *memory, PlaylistItem *item, int32_t length, const char *title)
 {
-    return appendBytes(memory, item, title, strlen(title), false);
+    return giveLine(memory, item, length, title, strlen(title), false);
 }

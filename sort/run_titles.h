@@ -9,17 +9,18 @@
 
 #include "run_record.h"
 
-// Writes title into the run's text for item, in the file's encoding (UTF-8
-// for a winamp.m3u8, else the ANSI code page), its CR, LF and tab characters
-// turned into spaces (a line break would end the info line and add an entry
-// at the player's load), cut after its 255th character as every title is.
-// False when there is no memory for it; item is then unchanged. An empty
-// title is the caller's to refuse: the player's load drops the length of an
-// info line whose title is empty.
-bool appendTitle(RunMemory *memory, bool utf8, PlaylistItem *item, const wchar_t *title);
+// Gives item an info line of length and title: the title written into the
+// run's text in the file's encoding (UTF-8 for a winamp.m3u8, else the ANSI
+// code page), its CR, LF and tab characters turned into spaces (a line break
+// would end the info line and add an entry at the player's load), cut after
+// its 255th character as every title is; the line written anew, the file's
+// own left behind. False when there is no memory for the title; item is then
+// unchanged. An empty title is the caller's to refuse: the player's load
+// drops the length of an info line whose title is empty.
+bool giveInfoLine(RunMemory *memory, bool utf8, PlaylistItem *item, int32_t length, const wchar_t *title);
 
 // The same for a title already in the ANSI code page (a winamp.m3u's).
-bool appendAnsiTitle(RunMemory *memory, PlaylistItem *item, const char *title);
+bool giveAnsiInfoLine(RunMemory *memory, PlaylistItem *item, int32_t length, const char *title);
 
 // Makes room for bytes of titles more at once, so that a run that brings a
 // title for many entries moves the block once; false when there is no

@@ -66,11 +66,8 @@ const char *takeShownLengths(SortRun *run)
         if (!parseShownLength(shown.filelength, &seconds) || (item->hasInfoLine && item->length == seconds) ||
             shown.filetitle[0] == L'\0' || carriesFields(item, memory->text))
             continue;
-        if (!appendTitle(memory, run->file.utf8, item, shown.filetitle))
+        if (!giveInfoLine(memory, run->file.utf8, item, seconds, shown.filetitle))
             return k_noMemory;
-        item->length = seconds;
-        item->hasInfoLine = 1;
-        item->keepsInfo = 0;
     }
     return NULL;
 }
