@@ -31,8 +31,11 @@ struct UserInput {
 };
 
 struct User {
-    std::string pause; // made by the export once it has written its files; it waits until it is gone
-    std::string signal; // or, for input given during what follows the export: the export's last file
+    // The file whose coming gives the moment: the export's pause (made once it
+    // has written its files; it waits until the file is gone), or the export's
+    // last file, for input given during what follows the export.
+    std::string moment;
+    bool pauses = false; // the moment is the export's pause, let go of once the input is given
     std::string hostExe;
     Input input;
     // What the user found: the plug-in's dialog in front, and the moment to
@@ -153,71 +156,42 @@ void giveInput(User *user)
     user->given = true;
 }
 
-DWORD WINAPI giveInputDuringExport(void *parameter)
+DWORD WINAPI giveInputAtItsMoment(void *parameter)
 {
     User *user = static_cast<User *>(parameter);
     const DWORD start = GetTickCount();
-    while (GetFileAttributesA(user->pause.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    while (GetFileAttributesA(user->moment.c_str()) == INVALID_FILE_ATTRIBUTES) {
         if (GetTickCount() - start > 20000)
             return 0;
         Sleep(2);
     }
     giveInput(user);
-    DeleteFileA(user->pause.c_str());
-    return 0;
-}
-
-// The input given once the export's last file is there, while the run goes on
-// past the export.
-DWORD WINAPI giveInputAfterExport(void *parameter)
-{
-    User *user = static_cast<User *>(parameter);
-    const DWORD start = GetTickCount();
-    while (GetFileAttributesA(user->signal.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        if (GetTickCount() - start > 20000)
-            return 0;
-        Sleep(2);
-    }
-    giveInput(user);
+    if (user->pauses)
+        DeleteFileA(user->moment.c_str());
     return 0;
 }
 
 class DialogInput : public HostRunTest {
 protected:
-    // One press of the sort button, the user's input given during its
-    // export.
-    HostRun sortWithInput(Input input, const std::string &options)
+    // One press of the sort button, the user's input given during its export
+    // (which waits for it), or, with a slow step, once the export (the Unicode
+    // player's, which writes winamp.m3u8 last) is written, during that step.
+    HostRun sortWithInput(Input input, const std::string &options, const std::string &playlist = k_playlist,
+                          const std::string &slowStep = "")
     {
         User user;
-        user.pause = work + "\\export pause";
-        DeleteFileA(user.pause.c_str()); // an earlier run's
+        user.pauses = slowStep.empty();
+        user.moment = user.pauses ? work + "\\export pause" : exportFolder(k_unicodePlayer) + "\\winamp.m3u8";
+        DeleteFileA(user.moment.c_str()); // an earlier run's
         user.input = input;
         user.hostExe = hostExe;
-        HANDLE thread = CreateThread(nullptr, 0, giveInputDuringExport, &user, 0, nullptr);
-        HostRun run = sort(k_playlist, options + " --pause-after-export \"" + user.pause + "\"");
+        HANDLE thread = CreateThread(nullptr, 0, giveInputAtItsMoment, &user, 0, nullptr);
+        const std::string when = user.pauses ? " --pause-after-export \"" + user.moment + "\"" : slowStep;
+        HostRun run = sort(playlist, options + when);
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);
-        EXPECT_TRUE(user.given) << "the export did not pause\n" << run.output;
-        EXPECT_TRUE(user.sortDialogInFront) << "not the plug-in's dialog in front";
-        return run;
-    }
-
-    // One press, the input given once the export (the Unicode player's,
-    // which writes winamp.m3u8 last) is written, during the slow step that
-    // follows it.
-    HostRun sortWithInputAfterExport(Input input, const std::string &options, const std::string &playlist,
-                                     const std::string &slowStep)
-    {
-        User user;
-        user.signal = exportFolder(k_unicodePlayer) + "\\winamp.m3u8";
-        DeleteFileA(user.signal.c_str()); // an earlier run's
-        user.input = input;
-        user.hostExe = hostExe;
-        HANDLE thread = CreateThread(nullptr, 0, giveInputAfterExport, &user, 0, nullptr);
-        HostRun run = sort(playlist, options + slowStep);
-        WaitForSingleObject(thread, INFINITE);
-        CloseHandle(thread);
-        EXPECT_TRUE(user.given) << "the export's file did not appear\n" << run.output;
+        EXPECT_TRUE(user.given) << (user.pauses ? "the export did not pause\n" : "the export's file did not appear\n")
+                                << run.output;
         EXPECT_TRUE(user.sortDialogInFront) << "not the plug-in's dialog in front";
         return run;
     }
@@ -281,7 +255,7 @@ TEST_F(DialogInput, ACloseDuringThePlayersReadsEndsTheRunThere)
                                                      "C:\\d.mp3\t20\tD\nC:\\e.mp3\t10\tE\n"));
     for (const UserInput &close : closes) {
         SCOPED_TRACE(close.name);
-        HostRun run = sortWithInputAfterExport(close.input, "--reads \"" + work + "\\reads.txt\"" + copyOption(), unread,
+        HostRun run = sortWithInput(close.input, "--reads \"" + work + "\\reads.txt\"" + copyOption(), unread,
                                     " --read-ms 400");
         EXPECT_EQ(run.status, 1u) << run.output;
         EXPECT_EQ(messageBoxesOf(run.output), std::vector<std::string>{}) << run.output;
