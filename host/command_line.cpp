@@ -194,9 +194,6 @@ static const OptionEntry k_options[] = {
          "                     reading and writing but not deleting, so that the file\n"
          "                     cannot be replaced; \"forever\": until the next export or\n"
          "                     exit. It lets go from a thread of its own.\n", NULL},
-    {"--slow-export", "MS", k_count, offsetof(Options, exporting.slowMs), NULL,
-         "each export takes MS milliseconds more once its files are\n"
-         "                     written, handling no message meanwhile\n", NULL},
     {"--export-copy", "DIR", k_text, offsetof(Options, exporting.copyFolder), NULL,
          "after each export, put a byte-exact copy of each file it\n"
          "                     left (winamp.m3u, winamp.m3u8) into DIR, and remove the\n"

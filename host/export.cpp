@@ -149,8 +149,6 @@ LRESULT exportPlaylist(const HostPlaylist *list)
     }
     if (g_settings.pauseFile)
         pauseForAnotherProgram(g_settings.pauseFile);
-    if (g_settings.slowMs > 0)
-        Sleep((DWORD)g_settings.slowMs);
     return overriddenCurrent((LRESULT)list->current);
 }
 

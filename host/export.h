@@ -18,10 +18,6 @@ struct ExportSettings {
     // this many seconds back, as a server whose clock lags leaves it; 0 for
     // the time the write gave.
     int clockLagSeconds;
-    // Every export takes this many milliseconds more, once its files are
-    // written, as a player busy with a large list on a slow disk; the
-    // window takes no input meanwhile. 0 for none.
-    int slowMs;
 };
 
 static const DWORD k_pauseLimitMs = 20000;

@@ -173,7 +173,7 @@ TEST_F(HostExportTest, AnExportPausesUntilAnotherProgramRemovesTheSignal)
     enqueue("in.m3u", k_threeEntries);
     useFault(k_exportReadOnly);
     SeenDuringThePause seen = {at("go on"), at("Playlists\\winamp.m3u8"), INVALID_FILE_ATTRIBUTES, 0};
-    ExportSettings exporting = {NULL, seen.signal.c_str(), 0, 0};
+    ExportSettings exporting = {NULL, seen.signal.c_str(), 0};
     startExport(&exporting);
     HANDLE other = CreateThread(NULL, 0, removeTheSignalOnceThere, &seen, 0, NULL);
     ASSERT_NE(other, (HANDLE)NULL);
@@ -192,7 +192,7 @@ TEST_F(HostExportTest, EveryExportLeavesAByteExactCopy)
     const std::string copies = folder + "-copies";
     removeTree(copies);
     ASSERT_TRUE(CreateDirectoryA(copies.c_str(), NULL));
-    ExportSettings exporting = {copies.c_str(), NULL, 0, 0};
+    ExportSettings exporting = {copies.c_str(), NULL, 0};
     startExport(&exporting);
     enqueue("in.m3u8", k_unicodeTitles);
     const struct {
@@ -219,7 +219,7 @@ TEST_F(HostExportTest, EveryExportLeavesAByteExactCopy)
 
 TEST_F(HostExportTest, ALaggingClockSetsTheWrittenFilesTimesBack)
 {
-    ExportSettings exporting = {NULL, NULL, 10, 0};
+    ExportSettings exporting = {NULL, NULL, 10};
     startExport(&exporting);
     for (PlayerGeneration generation : {k_playlistFolderPlayer, k_unicodePlayer, k_currentPlayer}) {
         SCOPED_TRACE(generation);
