@@ -121,7 +121,7 @@ UnchangedFigures measureUnchangedList(RecordingHost *host, HWND dialog, uint32_t
     const ExportFault exportFault = host->faults.exportFault;
     const bool exportsUtf8 = host->exportsUtf8;
     host->version = 0x5092;
-    host->faults.exportFault = exportWrites(true);
+    host->faults.exportFault = k_exportNormal;
     host->exportsUtf8 = true;
     host->exported = playlist.exported;
     host->exportedUtf8 = playlist.exported;
@@ -134,7 +134,7 @@ UnchangedFigures measureUnchangedList(RecordingHost *host, HWND dialog, uint32_t
     bool correct = true;
     timeOneRun(host, dialog, playlist, path); // untimed, as at every size
     for (int i = 0; i < k_timedRuns; ++i) {
-        host->faults.exportFault = exportWrites(true);
+        host->faults.exportFault = k_exportNormal;
         RunFigures f = timeOneRun(host, dialog, playlist, path);
         correct = correct && f.correct;
         changed.push_back(f.run);
@@ -142,7 +142,7 @@ UnchangedFigures measureUnchangedList(RecordingHost *host, HWND dialog, uint32_t
         // writes nothing.
         writeFileBytes(path, playlist.exported);
         setWrittenAgo(path, 3600);
-        host->faults.exportFault = exportWrites(false);
+        host->faults.exportFault = k_exportUnwritten;
         f = timeOneRun(host, dialog, playlist, path);
         correct = correct && f.correct;
         unchanged.push_back(f.run);

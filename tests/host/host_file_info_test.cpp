@@ -11,6 +11,7 @@
 #include "file_info.h"
 #include "host_interface.h"
 #include "requests.h"
+#include "test_files.h"
 
 namespace {
 
@@ -60,9 +61,7 @@ protected:
         char title[64] = "kept";
         FileInfoRequest info = {name, 0, 99, title, 64};
         LRESULT answer = SendMessageA(window, WM_WA_IPC, (WPARAM)&info, IPC_GET_BASIC_FILE_INFO);
-        wchar_t wide[64];
-        MultiByteToWideChar(CP_ACP, 0, title, -1, wide, 64);
-        return {answer, info.length, wide};
+        return {answer, info.length, wideOf(title)};
     }
 };
 

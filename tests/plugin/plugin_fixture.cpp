@@ -34,7 +34,7 @@ void DialogTest::SetUp()
     PluginTest::SetUp();
     if (HasFatalFailure())
         return;
-    host.faults.exportFault = exportWrites(false);
+    host.faults.exportFault = k_exportUnwritten;
     ASSERT_TRUE(openRecordingHost(&host, GetModuleHandleA(nullptr)));
     DeleteFileA(host.playlistPath.c_str());
     descriptor->hwndParent = host.window;

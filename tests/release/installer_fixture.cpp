@@ -41,10 +41,6 @@ std::string namesOf(const Snapshot &files)
     return names;
 }
 
-typedef std::map<std::string, std::string> Values;
-
-// The values of a key under HKLM, DWORDs as numbers, or {"(none)": ""} when
-// it is missing.
 Values registryValues(const std::string &key)
 {
     Values values;

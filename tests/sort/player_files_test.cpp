@@ -228,7 +228,7 @@ TEST_F(PlayerFiles, AnUnchangedFileIsThePlayersOnlyLocationForLocation)
     // UTF-8, compared byte for byte.
     host.version = 0x5092;
     host.playlistFolder = newFolder("playlists");
-    host.faults.exportFault = exportWrites(false);
+    host.faults.exportFault = k_exportUnwritten;
     const std::wstring kukushka = L"C:\\\u041C\u0443\u0437\u044B\u043A\u0430\\kukushka.mp3";
     const std::wstring nippon = L"C:\\\u97F3\u697D\\\u65E5\u672C.mp3";
     const struct {
@@ -287,7 +287,7 @@ TEST_F(PlayerFiles, AnAnswerIntoMemoryFreedSinceTheLastIsNoLocation)
     SetUnhandledExceptionFilter(endAtOnce);
     host.version = 0x5092;
     host.playlistFolder = newFolder("playlists");
-    host.faults.exportFault = exportWrites(false);
+    host.faults.exportFault = k_exportUnwritten;
     host.knowsLocations = true;
     const wchar_t k_first[] = L"C:\\\u041C\u0443\u0437\u044B\u043A\u0430\\kukushka.mp3";
     const struct {
@@ -319,7 +319,7 @@ TEST_F(PlayerFiles, AnUnchangedFileThatFailsACheckIsAnOlderExport)
     host.version = 0x5092;
     host.playlistFolder = newFolder("playlists");
     host.utf8PlaylistPath = host.playlistFolder + "\\winamp.m3u8";
-    host.faults.exportFault = exportWrites(false);
+    host.faults.exportFault = k_exportUnwritten;
     host.knowsLocations = true;
     host.locations = {L"C:\\Music\\long.mp3", L"C:\\Music\\short.mp3", L"C:\\Music\\third.mp3"};
     host.count = 3;
@@ -453,7 +453,7 @@ TEST_F(PlayerFiles, AFaultyUtf8CopyIsTheRunsFailure)
     sortAsDialog(&host);
     HANDLE holder = CreateFileA(host.utf8PlaylistPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    host.faults.exportFault = exportWrites(false); // both files stay as the last run left them
+    host.faults.exportFault = k_exportUnwritten; // both files stay as the last run left them
     sortAsDialog(&host);
     CloseHandle(holder);
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{texts::errorBox(texts::notOpenedForReading)});
