@@ -68,21 +68,22 @@ void noteBarMessage(RecordingHost *, const BarMessage &)
 }
 
 // The longest time between two bar messages while the player read files:
-// from the last message before the first read to the first after the last.
+// from the last message before the first read to the first after the last
+// (the reads' own ends where there is none). The messages come in time order.
 double longestGap(const Probe &p)
 {
-    std::vector<double> times = {p.firstRead, p.lastRead};
-    for (double t : p.bar)
-        times.push_back(t);
-    std::sort(times.begin(), times.end());
-    size_t from = std::find(times.begin(), times.end(), p.firstRead) - times.begin();
-    size_t to = std::find(times.begin(), times.end(), p.lastRead) - times.begin();
-    from = from > 0 && !p.bar.empty() ? from - 1 : from;
-    to = to + 1 < times.size() ? to + 1 : to;
-    double gap = 0;
-    for (size_t i = from; i < to; ++i)
-        gap = std::max(gap, times[i + 1] - times[i]);
-    return gap;
+    double gap = 0, last = p.firstRead;
+    for (double t : p.bar) {
+        if (t <= p.firstRead) {
+            last = t;
+            continue;
+        }
+        gap = std::max(gap, t - last);
+        last = t;
+        if (t >= p.lastRead)
+            return gap;
+    }
+    return std::max(gap, p.lastRead - last);
 }
 
 struct ReadRun {
